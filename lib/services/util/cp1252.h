@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kdr {
+
+// Texts are stored as Windows-1252 bytes and become UTF-8 where they meet the user.
+std::string Cp1252ToUtf8(const std::string& text);
+// Characters Windows-1252 cannot hold become '?'; malformed UTF-8 bytes too.
+std::string Utf8ToCp1252(const std::string& text);
+
+} // namespace kdr
