@@ -22,7 +22,9 @@ constexpr std::int64_t kUnixEpochDay = 25569; // 1970-01-01 as a day number
 
 } // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -36,8 +38,8 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 DayNumber ToDayNumber(int year, int month, int day) {
-    return static_cast<DayNumber>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                                  kUnixEpochDay);
+    return static_cast<DayNumber>(
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDay);
 }
 
 CivilDate FromDayNumber(DayNumber dayNumber) {

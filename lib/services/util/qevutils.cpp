@@ -7,9 +7,15 @@ namespace kdr {
 
 namespace {
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsLineBreak(char ch) { return ch == '\r' || ch == '\n'; }
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+bool IsLetter(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+bool IsLineBreak(char ch) {
+    return ch == '\r' || ch == '\n';
+}
 
 int HexValue(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -18,7 +24,9 @@ int HexValue(char ch) {
     return -1;
 }
 
-char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+char UpperChar(char ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 
 } // namespace
 
@@ -35,22 +43,28 @@ bool IsHexText(const std::string& text) {
     return true;
 }
 
-char LowerChar(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+char LowerChar(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
 
 std::string LowerCase(std::string text) {
-    for (char& ch : text) ch = LowerChar(ch);
+    for (char& ch : text)
+        ch = LowerChar(ch);
     return text;
 }
 
 std::string UpperCase(std::string text) {
-    for (char& ch : text) ch = UpperChar(ch);
+    for (char& ch : text)
+        ch = UpperChar(ch);
     return text;
 }
 
 std::string Trim(const std::string& text) {
     std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
+        --last;
     return text.substr(first, last - first);
 }
 
@@ -58,11 +72,17 @@ std::string TwoDigitText(int value) {
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
-std::string PluralS(long long count) { return count == 1 ? "" : "s"; }
+std::string PluralS(long long count) {
+    return count == 1 ? "" : "s";
+}
 
-std::string Spaces(int count) { return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, ' '); }
+std::string Spaces(int count) {
+    return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, ' ');
+}
 
-std::string CutAt(const std::string& text, char ch) { return text.substr(0, text.find(ch)); }
+std::string CutAt(const std::string& text, char ch) {
+    return text.substr(0, text.find(ch));
+}
 
 std::string AfterLast(const std::string& text, char ch) {
     const std::size_t p = text.rfind(ch);
@@ -100,13 +120,16 @@ std::string SplitFirst(std::string& text, const std::string& delimiters) {
     return head;
 }
 
-int TakeInt(std::string& text, const std::string& delimiters) { return ParseInt(SplitFirst(text, delimiters)); }
+int TakeInt(std::string& text, const std::string& delimiters) {
+    return ParseInt(SplitFirst(text, delimiters));
+}
 
 std::string GetField(const std::string& text, char separator, int n) {
     std::size_t start = 0;
     for (int field = 1; start <= text.size(); ++field) {
         std::size_t end = start;
-        while (end < text.size() && text[end] != separator && !IsLineBreak(text[end])) ++end;
+        while (end < text.size() && text[end] != separator && !IsLineBreak(text[end]))
+            ++end;
         if (field == n) return text.substr(start, end - start);
         if (end >= text.size()) break;
         // A carriage return and line feed pair ends one field, not two.
@@ -223,7 +246,8 @@ std::string NormaliseLineBreaks(const std::string& text) {
 
 int ParseInt(const std::string& text, char thousandsSeparator) {
     std::size_t i = 0;
-    while (i < text.size() && !IsDigit(text[i]) && text[i] != '-' && text[i] != thousandsSeparator) ++i;
+    while (i < text.size() && !IsDigit(text[i]) && text[i] != '-' && text[i] != thousandsSeparator)
+        ++i;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {
         negative = true;
@@ -289,13 +313,15 @@ std::uint16_t Crc16(const std::uint8_t* bytes, std::size_t count) {
 
 long long ByteSum(const std::uint8_t* bytes, std::size_t count) {
     long long sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
+    for (std::size_t i = 0; i < count; ++i)
+        sum += bytes[i];
     return sum;
 }
 
 int BitLength(std::uint64_t value) {
     int bits = 1;
-    while (value >>= 1) ++bits;
+    while (value >>= 1)
+        ++bits;
     return bits;
 }
 
@@ -305,7 +331,9 @@ int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count
     return 0;
 }
 
-double SafeDivide(double divisor, double dividend) { return divisor == 0 ? 0.0 : dividend / divisor; }
+double SafeDivide(double divisor, double dividend) {
+    return divisor == 0 ? 0.0 : dividend / divisor;
+}
 
 PackedDate PackDate(int year, int month, int day) {
     return static_cast<PackedDate>((((year - 1950) & 0x7F) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
@@ -349,7 +377,8 @@ std::string RandomLetters(std::uint32_t seed, int count) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     RunTimeRandom random(seed);
     std::string out;
-    for (int i = 0; i < count; ++i) out += kLetters[random.Next(52)];
+    for (int i = 0; i < count; ++i)
+        out += kLetters[random.Next(52)];
     return out;
 }
 

@@ -3,11 +3,11 @@
 // Free-standing text, number, date and checksum routines shared by every part of both programs.
 // Texts are 8-bit (Windows-1252) byte strings; positions count from 1.
 
+#include "daynumber.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "daynumber.h"
 
 namespace kdr {
 

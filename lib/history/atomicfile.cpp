@@ -1,0 +1,92 @@
+#include "atomicfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace kdr {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool FlushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+bool ReplaceFile(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself must reach the disk too.
+    const int dir = open(to.parent_path().empty() ? "." : to.parent_path().c_str(), O_RDONLY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+#endif
+}
+
+std::FILE* CreateTemporary(const fs::path& target, fs::path& temporary) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(random() % 1000000u);
+        // "x": fail rather than reuse a file another writer owns.
+        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx")) return file;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         std::string& error) {
+    const fs::path target(path);
+    fs::path temporary;
+    std::FILE* file = CreateTemporary(target, temporary);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    ok = FlushToDisk(file) && ok;
+    int savedErrno = errno;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) {
+        std::error_code ec;
+        const fs::file_status old = fs::status(target, ec);
+        if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
+        ok = ReplaceFile(temporary, target);
+        savedErrno = errno;
+    } else if (savedErrno == 0) {
+        savedErrno = errno;
+    }
+    if (!ok) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        error = std::strerror(savedErrno != 0 ? savedErrno : EIO);
+    }
+    return ok;
+}
+
+} // namespace kdr

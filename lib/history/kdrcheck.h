@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kdr {
+
+// Everything wrong with a history file image, one line each; empty when the file is sound.
+// The model's reader forgives much of this silently (it drops incomplete drawings at the end
+// and loads no drawings from short data); this tells the user what it would lose.
+std::vector<std::string> CheckHistoryBytes(const std::uint8_t* bytes, std::size_t size);
+
+} // namespace kdr

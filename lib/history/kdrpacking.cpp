@@ -1,0 +1,317 @@
+#include "kdrpacking.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace kdr {
+
+namespace {
+
+int LastEntryHighest(const tKdrHeader& header) {
+    const int entries = Clamp(header.EntryCount(), 1, hdr::kMaxEntries);
+    return header.EntryHighest(entries - 1);
+}
+
+std::uint64_t LowMask(int bits) {
+    return bits >= 64 ? ~0ull : (1ull << bits) - 1;
+}
+
+class MsbFirstWriter {
+public:
+    explicit MsbFirstWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    void Put(std::uint32_t value, int bits) {
+        m_acc = (m_acc << bits) | (value & LowMask(bits));
+        m_bits += bits;
+        while (m_bits >= 8) {
+            m_bits -= 8;
+            m_out.push_back(static_cast<std::uint8_t>(m_acc >> m_bits));
+        }
+    }
+    // Pending bits go to the top of one more byte; nothing is added on a byte boundary.
+    void Finish() {
+        if (m_bits > 0) m_out.push_back(static_cast<std::uint8_t>(m_acc << (8 - m_bits)));
+        m_bits = 0;
+    }
+
+private:
+    std::vector<std::uint8_t>& m_out;
+    std::uint64_t m_acc = 0;
+    int m_bits = 0;
+};
+
+class LsbFirstWriter {
+public:
+    explicit LsbFirstWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    void Put(std::uint32_t value, int bits) {
+        m_acc |= (value & LowMask(bits)) << m_bits;
+        m_bits += bits;
+        while (m_bits >= 8) {
+            m_out.push_back(static_cast<std::uint8_t>(m_acc));
+            m_acc >>= 8;
+            m_bits -= 8;
+        }
+    }
+    // The byte holding the pending bits is always written, even when none are pending.
+    void Finish() {
+        m_out.push_back(static_cast<std::uint8_t>(m_acc));
+        m_acc = 0;
+        m_bits = 0;
+    }
+
+private:
+    std::vector<std::uint8_t>& m_out;
+    std::uint64_t m_acc = 0;
+    int m_bits = 0;
+};
+
+class MsbFirstReader {
+public:
+    MsbFirstReader(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
+    std::uint32_t Get(int bits) {
+        while (m_bits < bits) {
+            m_acc = (m_acc << 8) | (m_pos < m_length ? m_data[m_pos] : 0u);
+            ++m_pos;
+            m_bits += 8;
+        }
+        m_bits -= bits;
+        return static_cast<std::uint32_t>((m_acc >> m_bits) & LowMask(bits));
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_length;
+    std::size_t m_pos = 0;
+    std::uint64_t m_acc = 0;
+    int m_bits = 0;
+};
+
+class LsbFirstReader {
+public:
+    LsbFirstReader(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
+    std::uint32_t Get(int bits) {
+        while (m_bits < bits) {
+            m_acc |= static_cast<std::uint64_t>(m_pos < m_length ? m_data[m_pos] : 0u) << m_bits;
+            ++m_pos;
+            m_bits += 8;
+        }
+        const auto value = static_cast<std::uint32_t>(m_acc & LowMask(bits));
+        m_acc >>= bits;
+        m_bits -= bits;
+        return value;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_length;
+    std::size_t m_pos = 0;
+    std::uint64_t m_acc = 0;
+    int m_bits = 0;
+};
+
+PackedDate RecordDate(const std::uint8_t* record) {
+    return static_cast<PackedDate>(record[0] | (record[1] << 8));
+}
+
+void SetRecordDate(std::uint8_t* record, PackedDate date) {
+    record[0] = static_cast<std::uint8_t>(date);
+    record[1] = static_cast<std::uint8_t>(date >> 8);
+}
+
+} // namespace
+
+tPacking PackingOfMode(std::uint8_t modeByte) {
+    if (modeByte == mode::kRaw) return tPacking::Raw;
+    return (modeByte & mode::kBitmap) ? tPacking::Bitmap : tPacking::GapCoded;
+}
+
+int DaysInMonthField(int month, int yearField) {
+    switch (month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    case 2:
+        return (yearField + 2) % 4 == 0 ? 29 : 28;
+    default:
+        return 31;
+    }
+}
+
+int DayGap(PackedDate later, PackedDate earlier) {
+    if (later <= earlier) return 0;
+    int year = earlier >> 9, month = (earlier >> 5) & 0x0F;
+    const int laterMonthKey = later >> 5;
+    const int laterDay = later & 0x1F;
+    if ((earlier >> 5) == laterMonthKey) return laterDay - (earlier & 0x1F);
+    int total = DaysInMonthField(month, year) - (earlier & 0x1F);
+    auto advance = [&] {
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    };
+    advance();
+    while (((year << 4) | month) < laterMonthKey) {
+        total += DaysInMonthField(month, year);
+        if (total > 255) return 255;
+        advance();
+    }
+    return Clamp(total + laterDay, 0, 255);
+}
+
+PackedDate AddDays(PackedDate date, int days) {
+    int year = date >> 9, month = (date >> 5) & 0x0F, day = (date & 0x1F) + days;
+    while (day > DaysInMonthField(month, year)) {
+        day -= DaysInMonthField(month, year);
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return static_cast<PackedDate>(((year & 0x7F) << 9) | (month << 5) | day);
+}
+
+tPackedDrawings PackDrawings(const tKdrHeader& header, const std::uint8_t* records, std::size_t count) {
+    tPackedDrawings packed;
+    const auto width = static_cast<std::size_t>(header.RecordWidth());
+    if (count == 0) return packed;
+
+    const int drawSize = header.DrawSize();
+    const int bonusCount = header.BonusCount();
+    const int highest = LastEntryHighest(header);
+    const int bitsHighest = BitLength(static_cast<std::uint64_t>(highest));
+
+    // A gap of 128 days or more cannot be stored and forces the raw packing.
+    int largestGap = 0;
+    PackedDate previous = header.U16(hdr::kFirstDate);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PackedDate date = RecordDate(records + i * width);
+        const int gap = DayGap(date, previous);
+        largestGap = std::max(largestGap, gap);
+        if (gap >= 128) break;
+        previous = date;
+    }
+    const int bitsGap = BitLength(static_cast<std::uint64_t>(largestGap));
+    if (bitsGap >= 8) {
+        packed.data.assign(records, records + count * width);
+        return packed;
+    }
+
+    const std::uint8_t flags = header.Flags();
+    const bool ballsets = (flags & flag::kBallsets) != 0;
+    // A presence bitmap cannot hold a number outside the pool or one drawn twice.
+    bool mainFitsBitmap = true;
+    int largestValue = 0;
+    std::vector<std::size_t> seenIn(static_cast<std::size_t>(highest) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* record = records + i * width;
+        if (ballsets) largestValue = std::max<int>(largestValue, record[2]);
+        for (int s = 0; s < drawSize + bonusCount; ++s) {
+            const int v = record[3 + s];
+            largestValue = std::max(largestValue, v);
+            if (s >= drawSize) continue;
+            if (v < 1 || v > highest || seenIn[static_cast<std::size_t>(v)] == i + 1)
+                mainFitsBitmap = false;
+            else
+                seenIn[static_cast<std::size_t>(v)] = i + 1;
+        }
+    }
+
+    const auto n = static_cast<long long>(count);
+    const bool bitmap =
+        !ballsets && (flags & flag::kAutosortDrawings) && bonusCount == 0 && drawSize >= 10 &&
+        mainFitsBitmap &&
+        (highest + bitsGap) * n + 7 < bitsHighest * n * (static_cast<long long>(width) - 2) + 7;
+    if (bitmap) {
+        packed.modeByte = static_cast<std::uint8_t>(mode::kBitmap + bitsGap);
+        LsbFirstWriter out(packed.data);
+        previous = header.U16(hdr::kFirstDate);
+        std::vector<std::uint32_t> presence(static_cast<std::size_t>(highest + 31) / 32);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* record = records + i * width;
+            out.Put(static_cast<std::uint32_t>(DayGap(RecordDate(record), previous)), bitsGap);
+            previous = RecordDate(record);
+            std::fill(presence.begin(), presence.end(), 0u);
+            for (int s = 0; s < drawSize; ++s) {
+                const int bit = record[3 + s] - 1;
+                presence[static_cast<std::size_t>(bit / 32)] |= 1u << (bit % 32);
+            }
+            for (int bit = 0; bit < highest; bit += 32)
+                out.Put(presence[static_cast<std::size_t>(bit / 32)], std::min(32, highest - bit));
+        }
+        out.Finish();
+        return packed;
+    }
+
+    const int fieldBits =
+        std::max({bitsHighest, bitsGap, BitLength(static_cast<std::uint64_t>(largestValue))});
+    packed.modeByte = static_cast<std::uint8_t>(fieldBits | (ballsets ? mode::kGapBallsets : 0));
+    MsbFirstWriter out(packed.data);
+    previous = header.U16(hdr::kFirstDate);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* record = records + i * width;
+        out.Put(static_cast<std::uint32_t>(DayGap(RecordDate(record), previous)), fieldBits);
+        previous = RecordDate(record);
+        if (ballsets) out.Put(record[2], fieldBits);
+        for (int s = 0; s < drawSize + bonusCount; ++s)
+            out.Put(record[3 + s], fieldBits);
+    }
+    out.Finish();
+    return packed;
+}
+
+std::vector<std::uint8_t> UnpackDrawings(const tKdrHeader& header, const std::uint8_t* data,
+                                         std::size_t length) {
+    const std::size_t count = header.Count();
+    const auto width = static_cast<std::size_t>(header.RecordWidth());
+    std::vector<std::uint8_t> records(count * width, 0);
+    const std::uint8_t modeByte = header.U8(hdr::kMode);
+    const int numbers = header.DrawSize() + header.BonusCount();
+    PackedDate date = header.U16(hdr::kFirstDate);
+
+    switch (PackingOfMode(modeByte)) {
+    case tPacking::Raw:
+        std::copy_n(data, std::min(length, records.size()), records.begin());
+        break;
+    case tPacking::GapCoded: {
+        const int bits = modeByte & mode::kWidthMask;
+        const bool ballsets = (modeByte & mode::kGapBallsets) != 0;
+        MsbFirstReader in(data, length);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t* record = records.data() + i * width;
+            date = AddDays(date, static_cast<int>(in.Get(bits)));
+            SetRecordDate(record, date);
+            record[2] = ballsets ? static_cast<std::uint8_t>(in.Get(bits)) : 0;
+            for (int s = 0; s < numbers; ++s)
+                record[3 + s] = static_cast<std::uint8_t>(in.Get(bits));
+        }
+        break;
+    }
+    case tPacking::Bitmap: {
+        const int gapBits = modeByte & mode::kWidthMask;
+        const int highest = LastEntryHighest(header);
+        const int drawSize = header.DrawSize();
+        LsbFirstReader in(data, length);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t* record = records.data() + i * width;
+            date = AddDays(date, static_cast<int>(in.Get(gapBits)));
+            SetRecordDate(record, date);
+            int slot = 0;
+            for (int base = 0; base < highest; base += 32) {
+                const int chunk = std::min(32, highest - base);
+                std::uint32_t bitsSet = in.Get(chunk);
+                // Further set bits of a damaged file find no slot and are ignored.
+                for (; bitsSet != 0 && slot < drawSize; bitsSet &= bitsSet - 1) {
+                    const int bit = std::countr_zero(bitsSet);
+                    record[3 + slot++] = static_cast<std::uint8_t>(base + bit + 1);
+                }
+            }
+        }
+        break;
+    }
+    }
+    return records;
+}
+
+} // namespace kdr

@@ -1,0 +1,468 @@
+#include "commands.h"
+
+#include "cp1252.h"
+#include "importcsv.h"
+#include "jsonwriter.h"
+#include "kdrcheck.h"
+#include "kdrpacking.h"
+#include "kdru.h"
+#include "samplehistories.h"
+#include "uhitstats.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace kdr {
+
+namespace {
+
+// A command's arguments: positional values and --options with or without a value.
+class Arguments {
+public:
+    Arguments(const std::vector<std::string>& args, const std::vector<std::string>& valued) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (a.rfind("--", 0) != 0) {
+                positional.push_back(a);
+            } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+                if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
+                options.emplace(a, args[++i]);
+            } else {
+                options.emplace(a, std::string());
+            }
+        }
+    }
+    bool Has(const std::string& name) const { return options.count(name) > 0; }
+    std::string Value(const std::string& name, const std::string& fallback = {}) const {
+        const auto it = options.find(name);
+        return it == options.end() ? fallback : it->second;
+    }
+    std::vector<std::string> Values(const std::string& name) const {
+        std::vector<std::string> values;
+        for (auto [it, end] = options.equal_range(name); it != end; ++it)
+            values.push_back(it->second);
+        return values;
+    }
+    int Int(const std::string& name, int fallback) const {
+        if (!Has(name)) return fallback;
+        const std::string text = Value(name);
+        if (!IsAllDigits(text) || text.size() > 6) throw std::runtime_error(name + " needs a whole number");
+        return std::stoi(text);
+    }
+    void Reject(const std::vector<std::string>& known) const {
+        for (const auto& [name, value] : options)
+            if (name != "--help" && std::find(known.begin(), known.end(), name) == known.end())
+                throw std::runtime_error("unknown option " + name);
+    }
+
+    std::vector<std::string> positional;
+    std::multimap<std::string, std::string> options;
+};
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Failure(path + ": cannot open the file");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Load(tKdr& history, const std::string& path) {
+    if (!history.LoadFromFile(path, true)) {
+        const std::string reason = history.LastError();
+        throw Failure(path + ": " + (reason.rfind("Unable", 0) == 0 ? "cannot open the file" : reason));
+    }
+}
+
+std::string DateOrEmpty(const tKdr& h, int index) {
+    return h.DrawCount() > 0 ? IsoDate(h.DrawDate(index)) : "";
+}
+
+std::string FlagNames(std::uint8_t flags) {
+    static const char* const kNames[8] = {"ballsets",    "alpha_ballsets", "bit2",      "bit3",
+                                          "lowest_zero", "autosort_bonus", "powerball", "autosort_drawings"};
+    std::string names;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!((flags >> bit) & 1)) continue;
+        if (!names.empty()) names += ' ';
+        names += kNames[bit];
+    }
+    return names;
+}
+
+// ---------------------------------------------------------------- info
+
+int Info(const Arguments& a, std::ostream& out) {
+    if (a.positional.size() != 1) throw std::runtime_error("info needs one FILE");
+    tKdr h;
+    Load(h, a.positional[0]);
+    const std::uint8_t modeByte = h.Header().U8(hdr::kMode);
+    const tPacking packing = PackingOfMode(modeByte);
+    out << "name: " << Cp1252ToUtf8(h.LottoName()) << '\n'
+        << "drawings: " << h.DrawCount() << '\n'
+        << "draw_size: " << h.DrawSize() << '\n'
+        << "bonus_count: " << h.BonusCount() << '\n'
+        << "bet_size: " << h.BetSize() << '\n'
+        << "first_date: " << DateOrEmpty(h, 1) << '\n'
+        << "last_date: " << DateOrEmpty(h, h.DrawCount()) << '\n'
+        << "structures: " << h.EntryCount() << '\n'
+        << "packing: "
+        << (packing == tPacking::Raw      ? "raw"
+            : packing == tPacking::Bitmap ? "bitmap"
+                                          : "gap")
+        << '\n'
+        << "field_bits: " << (packing == tPacking::Raw ? 8 : modeByte & mode::kWidthMask) << '\n'
+        << "range_start: " << h.RangeStart() << '\n'
+        << "range_stop: " << h.RangeStop() << '\n'
+        << "flags: " << FlagNames(h.Header().Flags()) << '\n';
+    return 0;
+}
+
+// ---------------------------------------------------------------- export
+
+int Export(const Arguments& a, std::ostream& out) {
+    a.Reject({"--format"});
+    if (a.positional.size() != 1) throw std::runtime_error("export needs one FILE");
+    const std::string format = a.Value("--format", "csv");
+    if (format != "csv" && format != "json") throw std::runtime_error("--format is csv or json");
+    tKdr h;
+    Load(h, a.positional[0]);
+    const int n = h.DrawSize(), b = h.BonusCount();
+    if (format == "csv") {
+        out << "draw,date";
+        for (int i = 1; i <= n; ++i)
+            out << ",n" << i;
+        for (int j = 1; j <= b; ++j)
+            out << ",b" << j;
+        out << ",ballset\n";
+        for (int d = 1; d <= h.DrawCount(); ++d) {
+            out << d << ',' << IsoDate(h.DrawDate(d));
+            for (int i = 1; i <= n; ++i)
+                out << ',' << int(h.Number(d, i));
+            for (int j = 1; j <= b; ++j)
+                out << ',' << h.BonusNumber(d, j);
+            out << ',' << h.BallsetText(d) << '\n';
+        }
+        return 0;
+    }
+    out << "{\"name\":" << JsonString(h.LottoName()) << ",\"draw_size\":" << n << ",\"bonus_count\":" << b
+        << ",\"drawings\":[";
+    for (int d = 1; d <= h.DrawCount(); ++d) {
+        out << (d > 1 ? "," : "") << "\n{\"draw\":" << d << ",\"date\":\"" << IsoDate(h.DrawDate(d))
+            << "\",\"numbers\":[";
+        for (int i = 1; i <= n; ++i)
+            out << (i > 1 ? "," : "") << int(h.Number(d, i));
+        out << "],\"bonus\":[";
+        for (int j = 1; j <= b; ++j)
+            out << (j > 1 ? "," : "") << h.BonusNumber(d, j);
+        out << "],\"ballset\":" << JsonString(h.BallsetText(d)) << '}';
+    }
+    out << "\n]}\n";
+    return 0;
+}
+
+// ---------------------------------------------------------------- import
+
+tImportOptions::Structure ParseStructure(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ':');)
+        parts.push_back(part);
+    tImportOptions::Structure s{0, 0, 0};
+    if ((parts.size() == 2 || parts.size() == 3) && ParseDateText(parts[0], s.start) &&
+        IsAllDigits(parts[1]) && parts[1].size() <= 3 &&
+        (parts.size() == 2 || (IsAllDigits(parts[2]) && parts[2].size() <= 3))) {
+        s.highest = std::stoi(parts[1]);
+        s.bonusHighest = parts.size() == 3 ? std::stoi(parts[2]) : 0;
+        return s;
+    }
+    throw std::runtime_error("--structure takes DATE:HIGHEST[:BONUSHIGHEST], not \"" + text + "\"");
+}
+
+int Import(const Arguments& a, std::ostream& out) {
+    a.Reject({"--name", "--draw-size", "--highest", "--bonus", "--bonus-highest", "--powerball",
+              "--bonus-from-zero", "--bet-size", "--ballsets", "--autosort", "--structure"});
+    if (a.positional.size() != 2) throw std::runtime_error("import needs CSV and OUT.kdr");
+    if (!a.Has("--name") || !a.Has("--draw-size") || !a.Has("--highest"))
+        throw std::runtime_error("import needs --name, --draw-size and --highest");
+    tImportOptions o;
+    o.name = Utf8ToCp1252(a.Value("--name"));
+    o.drawSize = a.Int("--draw-size", 0);
+    o.highest = a.Int("--highest", 0);
+    o.bonusCount = a.Int("--bonus", 0);
+    o.bonusHighest = a.Int("--bonus-highest", 0);
+    o.powerball = a.Has("--powerball");
+    o.bonusFromZero = a.Has("--bonus-from-zero");
+    o.betSize = a.Int("--bet-size", 0);
+    o.autosort = a.Has("--autosort");
+    const std::string ballsets = a.Value("--ballsets", "none");
+    if (ballsets != "none" && ballsets != "numeric" && ballsets != "alpha")
+        throw std::runtime_error("--ballsets is numeric or alpha");
+    o.ballsetType = ballsets == "numeric" ? 1 : ballsets == "alpha" ? 2 : 0;
+    for (const std::string& s : a.Values("--structure"))
+        o.structures.push_back(ParseStructure(s));
+
+    const std::string& csvPath = a.positional[0];
+    std::ifstream csv(csvPath, std::ios::binary);
+    if (!csv) throw Failure(csvPath + ": cannot open the file");
+    tKdr h;
+    tImportError error;
+    if (!ImportCsv(csv, o, h, error))
+        throw Failure(error.line > 0 ? csvPath + ":" + std::to_string(error.line) + ": " + error.reason
+                                     : "import: " + error.reason);
+    h.SetFileName(a.positional[1]);
+    h.SetReadOnly(false);
+    if (!h.SaveToFile()) throw Failure(h.LastError());
+    out << a.positional[1] << ": " << h.DrawCount() << " drawings\n";
+    return 0;
+}
+
+// ---------------------------------------------------------------- stats
+
+struct NumberRow {
+    int number;
+    bool bonus;
+    int key;
+};
+
+std::vector<NumberRow> NumbersOf(const tKdr& h) {
+    std::vector<NumberRow> rows;
+    int highest = 0, bonusHighest = 0;
+    for (int e = 0; e < h.EntryCount(); ++e) {
+        highest = std::max(highest, h.EntryHighest(e));
+        const int pool = h.IsPowerball() && h.BonusHighest(e) > 0 ? h.BonusHighest(e) : h.EntryHighest(e);
+        bonusHighest = std::max(bonusHighest, pool);
+    }
+    for (int v = 1; v <= highest; ++v)
+        rows.push_back({v, false, v});
+    if (h.BonusCount() > 0) {
+        const int shift = h.BonusFromZero(h.EntryCount() - 1) ? 1 : 0;
+        for (int v = 1 - shift; v <= bonusHighest; ++v)
+            rows.push_back({v, true, 100 + v + shift});
+    }
+    return rows;
+}
+
+void ApplyRange(const Arguments& a, tKdr& h) {
+    if (a.Has("--range") && a.Has("--last")) throw std::runtime_error("give --range or --last, not both");
+    if (a.Has("--range")) {
+        const std::string text = a.Value("--range");
+        const std::size_t colon = text.find(':');
+        const std::string from = text.substr(0, colon),
+                          to = colon == std::string::npos ? "" : text.substr(colon + 1);
+        if (!IsAllDigits(from) || !IsAllDigits(to) || from.size() > 5 || to.size() > 5)
+            throw std::runtime_error("--range takes A:B");
+        const int start = std::stoi(from), stop = std::stoi(to);
+        if (start < 1 || start > stop || stop > h.DrawCount())
+            throw Failure("--range " + text + " is not within 1.." + std::to_string(h.DrawCount()));
+        h.SetRangeStop(stop);
+        h.SetRangeStart(start);
+    } else if (a.Has("--last")) {
+        const int k = a.Int("--last", 0);
+        if (k < 1) throw std::runtime_error("--last needs at least 1");
+        h.SetRangeStop(h.DrawCount());
+        h.SetRangeStart(-k);
+    }
+}
+
+template <typename Table>
+std::string JsonCounts(const Table& table, int size) {
+    std::string text = "[";
+    for (int k = 0; k < size; ++k)
+        text += (k ? "," : "") + std::to_string(table[static_cast<std::size_t>(k)]);
+    return text + "]";
+}
+
+std::string JsonMap(const std::map<int, int>& table) {
+    std::string text = "{";
+    for (const auto& [value, count] : table)
+        text += (text.size() > 1 ? "," : "") + ("\"" + std::to_string(value) + "\":") + std::to_string(count);
+    return text + "}";
+}
+
+int Stats(const Arguments& a, std::ostream& out) {
+    a.Reject({"--range", "--last", "--json"});
+    if (a.positional.size() != 1) throw std::runtime_error("stats needs one FILE");
+    tKdr h;
+    Load(h, a.positional[0]);
+    ApplyRange(a, h);
+    const tRangeTotals t = ComputeTotals(h);
+    const THitStats hits(h);
+    const int last = std::min(h.RangeStop(), h.DrawCount());
+    const int slots = h.DrawSize() + 1;
+    const bool empty = t.sortedSums.empty();
+
+    if (a.Has("--json")) {
+        out << "{\"range\":{\"start\":" << h.RangeStart() << ",\"stop\":" << h.RangeStop()
+            << ",\"size\":" << h.RangeSize() << "},\n\"sum\":{\"lowest\":" << (empty ? 0 : t.lowestSum)
+            << ",\"highest\":" << t.highestSum << ",\"average\":" << JsonNumber(t.averageSum)
+            << ",\"median\":" << t.medianSum << "},\n\"odd\":" << JsonCounts(t.odd, slots)
+            << ",\n\"low\":" << JsonCounts(t.low, slots) << ",\n\"in_l5\":" << JsonCounts(t.inL5, slots)
+            << ",\n\"in_l10\":" << JsonCounts(t.inL10, slots) << ",\n\"deviation\":" << JsonMap(t.deviation)
+            << ",\n\"unique_gaps\":" << JsonMap(t.gaps) << ",\n\"numbers\":[";
+        bool first = true;
+        for (const NumberRow& r : NumbersOf(h)) {
+            out << (first ? "\n" : ",\n") << "{\"number\":" << r.number
+                << ",\"bonus\":" << (r.bonus ? "true" : "false") << ",\"hits\":" << hits.Hits(r.key, last)
+                << ",\"hit_ratio\":" << JsonNumber(hits.HitRatio(r.key, last))
+                << ",\"skipped\":" << hits.Skipped(r.key, last)
+                << ",\"avg_skip\":" << JsonNumber(hits.AvgSkip(r.key, last))
+                << ",\"median_skip\":" << JsonNumber(hits.MedianSkip(r.key, last)) << "}";
+            first = false;
+        }
+        out << "\n]}\n";
+        return 0;
+    }
+
+    auto table = [&](const char* name, const std::array<int, 26>& counts) {
+        out << name << ':';
+        for (int k = 0; k < slots; ++k)
+            out << ' ' << k << '=' << counts[static_cast<std::size_t>(k)];
+        out << '\n';
+    };
+    auto map = [&](const char* name, const std::map<int, int>& counts) {
+        out << name << ':';
+        for (const auto& [value, count] : counts)
+            out << ' ' << value << '=' << count;
+        out << '\n';
+    };
+    out << "range: " << h.RangeStart() << ".." << h.RangeStop() << " (" << h.RangeSize() << " drawings)\n"
+        << "sum: lowest " << (empty ? 0 : t.lowestSum) << ", highest " << t.highestSum << ", average "
+        << JsonNumber(t.averageSum) << ", median " << t.medianSum << '\n';
+    table("odd", t.odd);
+    table("low", t.low);
+    table("in_l5", t.inL5);
+    table("in_l10", t.inL10);
+    map("deviation", t.deviation);
+    map("unique_gaps", t.gaps);
+    out << "number  kind   hits  ratio  skipped  avg_skip  median_skip\n";
+    for (const NumberRow& r : NumbersOf(h)) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%6d  %-5s %5d  %5.1f%%  %7d  %8.2f  %11.1f\n", r.number,
+                      r.bonus ? "bonus" : "main", hits.Hits(r.key, last), hits.HitRatio(r.key, last) * 100,
+                      hits.Skipped(r.key, last), hits.AvgSkip(r.key, last), hits.MedianSkip(r.key, last));
+        out << line;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- check
+
+int Check(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.positional.empty()) throw std::runtime_error("check needs at least one FILE");
+    int bad = 0;
+    for (const std::string& path : a.positional) {
+        std::vector<std::string> problems;
+        try {
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+            problems = CheckHistoryBytes(bytes.data(), bytes.size());
+        } catch (const Failure& failure) {
+            problems = {"cannot open the file"};
+        }
+        if (problems.empty()) {
+            out << path << ": ok\n";
+            continue;
+        }
+        ++bad;
+        for (const std::string& p : problems)
+            out << path << ": " << p << '\n';
+        err << "kdrtool: " << path << ": " << problems.front() << '\n';
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- samples
+
+int Samples(const Arguments& a, std::ostream& out) {
+    if (a.positional.size() != 1) throw std::runtime_error("samples needs one DIR");
+    std::string error;
+    const std::vector<std::string> paths = WriteSampleHistories(a.positional[0], error);
+    if (paths.empty()) throw Failure(a.positional[0] + ": " + error);
+    for (const std::string& p : paths)
+        out << p << '\n';
+    return 0;
+}
+
+struct Command {
+    const char* name;
+    const char* usage;
+    std::vector<std::string> valued;
+    std::function<int(const Arguments&, std::ostream&, std::ostream&)> run;
+};
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"info",
+         "info FILE\n  One key: value line per fact of the history file.",
+         {},
+         [](const Arguments& a, std::ostream& o, std::ostream&) { return Info(a, o); }},
+        {"export",
+         "export FILE [--format csv|json]\n  All drawings in file order.",
+         {"--format"},
+         [](const Arguments& a, std::ostream& o, std::ostream&) { return Export(a, o); }},
+        {"import",
+         "import CSV OUT.kdr --name TEXT --draw-size N --highest H [--bonus B --bonus-highest HB "
+         "--powerball\n"
+         "       --bonus-from-zero] [--bet-size S] [--ballsets numeric|alpha] [--autosort]\n"
+         "       [--structure DATE:HIGHEST[:BONUSHIGHEST]]...\n"
+         "  Builds a new history from lines date,n1..nN[,b1..bB][,ballset].",
+         {"--name", "--draw-size", "--highest", "--bonus", "--bonus-highest", "--bet-size", "--ballsets",
+          "--structure"},
+         [](const Arguments& a, std::ostream& o, std::ostream&) { return Import(a, o); }},
+        {"stats",
+         "stats FILE [--range A:B | --last K] [--json]\n  Range totals and per-number hit statistics.",
+         {"--range", "--last"},
+         [](const Arguments& a, std::ostream& o, std::ostream&) { return Stats(a, o); }},
+        {"check",
+         "check FILE...\n  Reports what is wrong with each history file; exit 1 when any is bad.",
+         {},
+         [](const Arguments& a, std::ostream& o, std::ostream& e) { return Check(a, o, e); }},
+        {"samples",
+         "samples DIR\n  Writes the generated sample histories into DIR.",
+         {},
+         [](const Arguments& a, std::ostream& o, std::ostream&) { return Samples(a, o); }},
+    };
+    return commands;
+}
+
+void Usage(std::ostream& out) {
+    out << "Usage: kdrtool COMMAND [ARGS] (kdrtool COMMAND --help for details)\nCommands:\n";
+    for (const Command& c : Commands())
+        out << "  " << c.usage << '\n';
+}
+
+} // namespace
+
+int RunKdrtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "help") {
+        Usage(args.empty() ? err : out);
+        return args.empty() ? 1 : 0;
+    }
+    const auto& commands = Commands();
+    const auto command =
+        std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return args[0] == c.name; });
+    if (command == commands.end()) {
+        err << "kdrtool: unknown command " << args[0] << " (kdrtool --help lists them)\n";
+        return 1;
+    }
+    try {
+        const Arguments a(std::vector<std::string>(args.begin() + 1, args.end()), command->valued);
+        if (a.Has("--help")) {
+            out << "Usage: kdrtool " << command->usage << '\n';
+            return 0;
+        }
+        return command->run(a, out, err);
+    } catch (const Failure& failure) {
+        err << "kdrtool: " << failure.what() << '\n';
+    } catch (const std::exception& usage) {
+        err << "kdrtool " << command->name << ": " << usage.what() << " (kdrtool " << command->name
+            << " --help)\n";
+    }
+    return 1;
+}
+
+} // namespace kdr
