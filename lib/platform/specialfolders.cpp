@@ -1,0 +1,105 @@
+#include "specialfolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kdr {
+
+namespace {
+
+const char* OverrideVariable(ShellFolder folder) {
+    switch (folder) {
+    case ShellFolder::sfCommonDocuments:
+        return "KDR_COMMON_DOCUMENTS";
+    case ShellFolder::sfCommonAppData:
+        return "KDR_COMMON_APPDATA";
+    case ShellFolder::sfProgramFiles:
+        return "KDR_PROGRAM_FILES";
+    case ShellFolder::sfDesktop:
+        return "KDR_DESKTOP";
+    }
+    return "";
+}
+
+#ifndef Q_OS_WIN
+// A program in <prefix>/bin is installed below <prefix>; one anywhere else (a build tree, a
+// portable folder) is not installed, so the configured prefix serves and does not contain it.
+QString InstallPrefix() {
+    const QFileInfo exe(ExecutableFilePath());
+    const QDir folder = exe.absoluteDir();
+    if (!exe.filePath().isEmpty() && folder.dirName() == u"bin") {
+        return QFileInfo(folder.absolutePath()).absolutePath();
+    }
+    return QString::fromUtf8(KDR_INSTALL_PREFIX);
+}
+#endif
+
+QString PlatformFolder(ShellFolder folder) {
+#ifdef Q_OS_WIN
+    switch (folder) {
+    case ShellFolder::sfCommonDocuments: {
+        const QString publicFolder = qEnvironmentVariable("PUBLIC");
+        return publicFolder.isEmpty() ? QString() : publicFolder + u"\\Documents";
+    }
+    case ShellFolder::sfCommonAppData:
+        return qEnvironmentVariable("ProgramData");
+    case ShellFolder::sfProgramFiles:
+        return qEnvironmentVariable("ProgramFiles");
+    case ShellFolder::sfDesktop:
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+#else
+    switch (folder) {
+    case ShellFolder::sfCommonDocuments:
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    case ShellFolder::sfCommonAppData:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    case ShellFolder::sfProgramFiles:
+        return InstallPrefix();
+    case ShellFolder::sfDesktop:
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+#endif
+    return {};
+}
+
+QString LowerOnWindows(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toLower();
+#else
+    return path;
+#endif
+}
+
+} // namespace
+
+QString ExecutableFilePath() {
+    if (QCoreApplication::instance() != nullptr) return QCoreApplication::applicationFilePath();
+#ifdef Q_OS_LINUX
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+#else
+    return {};
+#endif
+}
+
+QString SpecialFolder(ShellFolder folder) {
+    QString path = qEnvironmentVariable(OverrideVariable(folder));
+    if (path.isEmpty()) path = PlatformFolder(folder);
+    if (path.isEmpty()) return {};
+    // cleanPath drops trailing separators but keeps a root's.
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+}
+
+QString ProgramFilesFolder() {
+    return LowerOnWindows(SpecialFolder(ShellFolder::sfProgramFiles));
+}
+
+QString CommonDocumentsFolder() {
+    const QString folder = LowerOnWindows(SpecialFolder(ShellFolder::sfCommonDocuments));
+    if (folder.isEmpty() || folder.endsWith(QDir::separator())) return folder;
+    return folder + QDir::separator();
+}
+
+} // namespace kdr

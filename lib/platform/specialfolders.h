@@ -1,0 +1,29 @@
+#pragma once
+
+// The shell's special folders. On Linux they map to the user's XDG folders; every one can be
+// redirected by an environment variable (KDR_COMMON_DOCUMENTS, KDR_COMMON_APPDATA,
+// KDR_PROGRAM_FILES, KDR_DESKTOP), which wins over the platform's answer.
+
+#include <QString>
+
+namespace kdr {
+
+enum class ShellFolder {
+    sfCommonDocuments, // Linux: the XDG documents folder
+    sfCommonAppData,   // Linux: XDG_DATA_HOME
+    sfProgramFiles,    // Linux: the install prefix of the running program
+    sfDesktop,         // Linux: the XDG desktop folder
+};
+
+// Native separators, no trailing separator (a root keeps its own); empty on failure.
+QString SpecialFolder(ShellFolder folder);
+
+// Lower case on Windows only: lower-casing would break paths on case-sensitive Linux file systems.
+QString ProgramFilesFolder();
+// As ProgramFilesFolder, with exactly one trailing separator; empty stays empty.
+QString CommonDocumentsFolder();
+
+// The running program's file: its path as the system reports it.
+QString ExecutableFilePath();
+
+} // namespace kdr

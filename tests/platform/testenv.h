@@ -1,0 +1,95 @@
+#pragma once
+
+// Every test runs against folders of its own: the fixture points the user's folders (home, XDG
+// folders, runtime folder) into a temporary folder and clears the redirections under test.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kdr::test {
+
+class ScopedEnv {
+public:
+    ScopedEnv() = default;
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ~ScopedEnv() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                qputenv(it->first.constData(), *it->second);
+            else
+                qunsetenv(it->first.constData());
+        }
+    }
+    void Set(const char* name, const QString& value) {
+        Save(name);
+        qputenv(name, value.toUtf8());
+    }
+    void Unset(const char* name) {
+        Save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void Save(const char* name) {
+        std::optional<QByteArray> old;
+        if (qEnvironmentVariableIsSet(name)) old = qgetenv(name);
+        m_saved.emplace_back(QByteArray(name), std::move(old));
+    }
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+};
+
+// Runs the event loop until done() holds or 10 s pass (a bound against hangs, not a timing).
+inline bool WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+inline bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_env.Set("HOME", Path(QStringLiteral("home")));
+        m_env.Set("XDG_CONFIG_HOME", Path(QStringLiteral("config")));
+        m_env.Set("XDG_DATA_HOME", Path(QStringLiteral("data")));
+        m_env.Set("KDR_RUNTIME_DIR", Path(QStringLiteral("run")));
+        m_env.Set("XDG_RUNTIME_DIR", Path(QStringLiteral("xdgrun")));
+        for (const char* name : {"KDR_COMMON_DOCUMENTS", "KDR_COMMON_APPDATA", "KDR_PROGRAM_FILES",
+                                 "KDR_DESKTOP", "KDR_DRIVE_ROOTS", "KDR_OPENER"}) {
+            m_env.Unset(name);
+        }
+        QDir().mkpath(Path(QStringLiteral("home")));
+    }
+
+    QString Path(const QString& relative) const { return m_dir.path() + u'/' + relative; }
+
+    QTemporaryDir m_dir;
+    ScopedEnv m_env;
+};
+
+} // namespace kdr::test
