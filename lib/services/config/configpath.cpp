@@ -1,0 +1,51 @@
+#include "configpath.h"
+
+#include "paths.h"
+#include "specialfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kdr {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Linux file systems tell case apart, so only Windows paths may be lower-cased.
+QString PathCase(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toLower();
+#else
+    return path;
+#endif
+}
+
+} // namespace
+
+QString ConfigFilePath(const QString& programKey) {
+    return ConfigFilePath(programKey, ExecutableFilePath());
+}
+
+QString ConfigFilePath(const QString& programKey, const QString& executablePath) {
+    const QString exePath = PathCase(QDir::toNativeSeparators(executablePath));
+    const QString fileName = QFileInfo(exePath).fileName();
+    const QString exeName =
+        fileName.left(fileName.indexOf(u'.') < 0 ? fileName.size() : fileName.indexOf(u'.')).toLower();
+    const QString sep = QDir::separator();
+
+    // Only a whole folder of the path counts, and an unknown folder matches nothing.
+    const QString programFiles = IncludeTrailingBackslash(ProgramFilesFolder());
+    const QString documents = CommonDocumentsFolder();
+    if (!programFiles.isEmpty() && !documents.isEmpty() && exePath.startsWith(programFiles))
+        return documents + u"zentavo"_s + sep + programKey + sep + exeName + u".ini"_s;
+
+    const QString folder = ParentFolder(exePath);
+    if (exePath.toLower().contains(u"mxmenu.exe"_s))
+        return folder + u"mx"_s + sep + u"mxmenu"_s + sep + u"mxmenu.ini"_s;
+
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return folder + (dot < 0 ? fileName : fileName.left(dot)) + u".ini"_s;
+}
+
+} // namespace kdr

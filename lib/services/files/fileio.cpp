@@ -1,0 +1,141 @@
+#include "fileio.h"
+
+#include "desktoplink.h"
+#include "prompt.h"
+#include "textcodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace kdr {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Only "*" and "?" are wildcards, so a name holding "[" still names itself.
+QRegularExpression WildcardPattern(const QString& mask) {
+    QString pattern;
+    for (const QChar ch : mask) {
+        if (ch == u'*')
+            pattern += u".*"_s;
+        else if (ch == u'?')
+            pattern += u'.';
+        else
+            pattern += QRegularExpression::escape(QString(ch));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+QFileInfo FirstMatch(const QString& mask) {
+    if (mask.isEmpty()) return {};
+    const QFileInfo whole(mask);
+    const QString name = whole.fileName();
+    if (!name.contains(u'*') && !name.contains(u'?')) return whole.isFile() ? whole : QFileInfo();
+    const QRegularExpression pattern = WildcardPattern(name);
+    const QDir folder = whole.dir();
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (pattern.match(entry.fileName()).hasMatch()) return entry;
+    }
+    return {};
+}
+
+tWriteResult Failure(tWriteResult::tStage stage, const QSaveFile& file) {
+    tWriteResult result;
+    result.stage = stage;
+    result.systemError = errno;
+    result.errorText = file.errorString();
+    return result;
+}
+
+} // namespace
+
+bool FileMaskExists(const QString& mask) {
+    return FirstMatch(mask).exists();
+}
+
+qint64 FileSize64(const QString& mask) {
+    const QFileInfo match = FirstMatch(mask);
+    return match.exists() ? match.size() : -1;
+}
+
+QDateTime FileDateTime(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
+tWriteResult WriteFileAtomic(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
+    QSaveFile file(path);
+    // Writing in place would lose the crash safety this routine exists for.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return Failure(tWriteResult::OpenFailed, file);
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        (modified.isValid() && !file.setFileTime(modified, QFileDevice::FileModificationTime))) {
+        tWriteResult failure = Failure(tWriteResult::WriteFailed, file);
+        file.cancelWriting();
+        return failure;
+    }
+    if (!file.commit()) return Failure(tWriteResult::WriteFailed, file);
+    return {};
+}
+
+bool SaveString(const QString& path, const QByteArray& text) {
+    if (text.isEmpty()) return QFile::remove(path) || !QFileInfo::exists(path);
+    const tWriteResult result = WriteFileAtomic(path, text);
+    if (result.stage == tWriteResult::WriteFailed)
+        ShowInfo(u"QevUtils: Savestring: "_s + path + u"\nFailed to write with error code="_s +
+                 QString::number(result.systemError));
+    return static_cast<bool>(result);
+}
+
+bool SaveStringDated(const QString& path, const QByteArray& text, const QDateTime& modified) {
+    return static_cast<bool>(WriteFileAtomic(path, text, modified));
+}
+
+QByteArray LoadStringFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+std::unique_ptr<QFile> OpenFileStreamSafe(const QString& path, tOpenMode mode) {
+    QIODevice::OpenMode flags;
+    switch (mode) {
+    case tOpenMode::Create:
+        flags = QIODevice::WriteOnly | QIODevice::Truncate;
+        break;
+    case tOpenMode::Read:
+        flags = QIODevice::ReadOnly | QIODevice::ExistingOnly;
+        break;
+    case tOpenMode::Append:
+        flags = QIODevice::WriteOnly | QIODevice::Append;
+        break;
+    case tOpenMode::ReadWrite:
+        flags = QIODevice::ReadWrite | QIODevice::ExistingOnly;
+        break;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !file->open(flags)) return nullptr;
+    return file;
+}
+
+QString ShortcutTarget(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pif"_s) {
+        constexpr qint64 kNameOffset = 36;
+        constexpr qint64 kNameLength = 63;
+        if (!file.seek(kNameOffset)) return {};
+        const QByteArray field = file.read(kNameLength);
+        return FromCp1252(field.left(field.indexOf('\0') < 0 ? field.size() : field.indexOf('\0')));
+    }
+    if (suffix == u"desktop"_s) return DesktopLinkTarget(path);
+    return {};
+}
+
+} // namespace kdr
