@@ -50,8 +50,13 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target;
         temporary += ".tmp" + std::to_string(random() % 1000000u);
+#ifdef _WIN32
+        if (fs::exists(temporary)) continue;
+        if (std::FILE* file = _wfopen(temporary.c_str(), L"wb")) return file;
+#else
         // "x": fail rather than reuse a file another writer owns.
-        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx")) return file;
+        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+#endif
         if (errno != EEXIST) return nullptr;
     }
     return nullptr;

@@ -153,6 +153,8 @@ std::vector<std::uint8_t> tKdr::SaveToBytes() {
     if (DrawCount() > 0) {
         DropIncompleteTail();
         SortDrawings();
+        // Sorting can move an unfinished drawing to the end, where reading would drop it.
+        DropIncompleteTail();
         if (DrawCount() > 0 && PackedDateOf(1) != m_header.U16(hdr::kFirstDate))
             SetFirstDateEverywhere(PackedDateOf(1));
         if (m_lastK != 0) m_header.SetI16(hdr::kRangeStart, static_cast<std::int16_t>(-m_lastK));

@@ -1,0 +1,2 @@
+kdr_benchmark(bench_history history_bench.cpp)
+target_link_libraries(bench_history PRIVATE kdr_history kdr_samples)
