@@ -1,0 +1,405 @@
+#include "webaccess.h"
+
+#include "qevutils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <curl/curl.h>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <QNetworkProxyFactory>
+#include <QUrl>
+#endif
+
+namespace kdr {
+
+struct WebTransfer {
+    enum class Kind { Probe, Fetch, Send };
+    Kind kind = Kind::Probe;
+    std::string url;
+    // Reported to the progress callback.
+    std::string fileName;
+    // An HTTP fetch needs the content length to know the file arrived whole.
+    bool needLength = false;
+    // Received, or to be sent.
+    std::string body;
+    // An FTP command sent before the transfer.
+    std::string command;
+
+    CURL* curl = nullptr;
+    const tWebProgress* progress = nullptr;
+    std::int64_t limit = 0;
+    std::int64_t total = 0;
+    std::size_t sent = 0;
+    bool started = false;
+    // Why a callback stopped the transfer.
+    std::string refusal;
+};
+
+struct tAbstractWebAccess::Handle {
+    explicit Handle(CURL* handle) : curl(handle) {}
+    ~Handle() { curl_easy_cleanup(curl); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    CURL* curl;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+std::string ExecutableName() {
+    std::filesystem::path path;
+#ifdef _WIN32
+    char* name = nullptr;
+    if (_get_pgmptr(&name) == 0 && name != nullptr) path = name;
+#else
+    std::error_code error;
+    path = std::filesystem::read_symlink("/proc/self/exe", error);
+#endif
+    return path.empty() ? std::string("kdr") : path.filename().string();
+}
+
+bool ContainsNoCase(const std::string& text, std::string_view lowerWord) {
+    return std::search(text.begin(), text.end(), lowerWord.begin(), lowerWord.end(),
+                       [](char ch, char lower) { return LowerChar(ch) == lower; }) != text.end();
+}
+
+#ifdef _WIN32
+std::string SystemProxy(const std::string& address) {
+    const QNetworkProxyQuery query(QUrl(QString::fromStdString(address)));
+    for (const QNetworkProxy& proxy : QNetworkProxyFactory::systemProxyForQuery(query)) {
+        if (proxy.type() == QNetworkProxy::NoProxy) break;
+        if (proxy.type() == QNetworkProxy::HttpProxy)
+            return "http://" + proxy.hostName().toStdString() + ':' + std::to_string(proxy.port());
+    }
+    return {};
+}
+#endif
+
+// False when the callback asked to cancel.
+bool Report(WebTransfer& transfer, std::int64_t done) {
+    if (!*transfer.progress) return true;
+    bool cancel = false;
+    (*transfer.progress)(transfer.fileName, done, transfer.total, cancel);
+    if (cancel) transfer.refusal = "the transfer was cancelled";
+    return !cancel;
+}
+
+bool AcceptLength(WebTransfer& transfer) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length < 0 && transfer.needLength)
+        transfer.refusal = "the answer has no content length";
+    else if (length > transfer.limit)
+        transfer.refusal = "the file is larger than " + std::to_string(transfer.limit) + " bytes";
+    transfer.total = std::max<curl_off_t>(length, 0);
+    return transfer.refusal.empty();
+}
+
+std::size_t Receive(char* data, std::size_t, std::size_t count, void* context) {
+    auto& transfer = *static_cast<WebTransfer*>(context);
+    if (!transfer.started) {
+        transfer.started = true;
+        if (!AcceptLength(transfer)) return 0;
+        transfer.body.reserve(static_cast<std::size_t>(transfer.total));
+    }
+    if (static_cast<std::int64_t>(transfer.body.size() + count) > transfer.limit) {
+        transfer.refusal = "the file is larger than " + std::to_string(transfer.limit) + " bytes";
+        return 0;
+    }
+    transfer.body.append(data, count);
+    return Report(transfer, static_cast<std::int64_t>(transfer.body.size())) ? count : 0;
+}
+
+std::size_t Send(char* buffer, std::size_t size, std::size_t count, void* context) {
+    auto& transfer = *static_cast<WebTransfer*>(context);
+    const std::size_t piece = std::min(size * count, transfer.body.size() - transfer.sent);
+    std::memcpy(buffer, transfer.body.data() + transfer.sent, piece);
+    transfer.sent += piece;
+    if (piece > 0 && !Report(transfer, static_cast<std::int64_t>(transfer.sent))) return CURL_READFUNC_ABORT;
+    return piece;
+}
+
+std::size_t Discard(char*, std::size_t, std::size_t count, void*) {
+    return count;
+}
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+// ---- tAbstractWebAccess
+
+tAbstractWebAccess::tAbstractWebAccess(std::string server, std::string userName, std::string password)
+    : Agent(ExecutableName()), UseFtp(!userName.empty()), Server(std::move(server)),
+      UserName(std::move(userName)), Password(std::move(password)) {}
+
+tAbstractWebAccess::~tAbstractWebAccess() = default;
+
+bool tAbstractWebAccess::Connect() {
+    if (!m_handle) {
+        static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+        CURL* curl = started == CURLE_OK ? curl_easy_init() : nullptr;
+        if (curl == nullptr) {
+            ErrorText = "libcurl could not be started";
+            return false;
+        }
+        m_handle = std::make_unique<Handle>(curl);
+    }
+    if (!UseFtp || !m_ftpDir.empty()) return true;
+    WebTransfer login;
+    login.url = "ftp://" + Server + '/';
+    if (!Run(login)) return false;
+    const char* entry = nullptr;
+    curl_easy_getinfo(m_handle->curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+    m_ftpDir = entry != nullptr && entry[0] == '/' ? entry : "/";
+    return true;
+}
+
+bool tAbstractWebAccess::Run(WebTransfer& transfer) {
+    ErrorText.clear();
+    CURL* curl = transfer.curl = m_handle->curl;
+    transfer.progress = &OnProgress;
+    transfer.limit = MaxBodySize;
+    if (transfer.kind == WebTransfer::Kind::Send)
+        transfer.total = static_cast<std::int64_t>(transfer.body.size());
+    const std::unique_ptr<curl_slist, SlistFree> commands(
+        transfer.command.empty() ? nullptr : curl_slist_append(nullptr, transfer.command.c_str()));
+
+    // A reset keeps the handle's live connections, so the next request reuses them.
+    curl_easy_reset(curl);
+    m_handle->error[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_handle->error);
+    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds);
+    if (UseFtp) {
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_USERNAME, UserName.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, Password.c_str());
+        curl_easy_setopt(curl, CURLOPT_QUOTE, commands.get());
+    } else {
+        // Addresses come from downloaded files; other schemes could reach local files or other services.
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, Agent.c_str());
+        // An error page is never the file asked for.
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+#ifdef _WIN32
+        const std::string proxy = SystemProxy(transfer.url);
+        if (!proxy.empty()) curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+#endif
+    }
+    switch (transfer.kind) {
+    case WebTransfer::Kind::Probe:
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        // libcurl passes FTP file facts as text to the body stream, which would otherwise go to stdout.
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+        break;
+    case WebTransfer::Kind::Fetch:
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        break;
+    case WebTransfer::Kind::Send:
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, AsciiMode ? 1L : 0L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, Send);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        break;
+    }
+
+    const CURLcode code = curl_easy_perform(curl);
+    // An empty answer never reaches the receive callback, so its length is judged here.
+    if (code == CURLE_OK && transfer.kind == WebTransfer::Kind::Fetch && !transfer.started)
+        AcceptLength(transfer);
+    if (code == CURLE_OK && transfer.refusal.empty()) return true;
+    const std::string reason = !transfer.refusal.empty()    ? transfer.refusal
+                               : m_handle->error[0] != '\0' ? std::string(m_handle->error)
+                                                            : std::string(curl_easy_strerror(code));
+    ErrorText = transfer.url + ": " + reason;
+    transfer.body.clear();
+    return false;
+}
+
+std::int64_t tAbstractWebAccess::LastLength() const {
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_handle->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length;
+}
+
+std::int64_t tAbstractWebAccess::LastFileTime() const {
+    curl_off_t time = -1;
+    curl_easy_getinfo(m_handle->curl, CURLINFO_FILETIME_T, &time);
+    return time;
+}
+
+std::string tAbstractWebAccess::FtpPath(const std::string& name) {
+    if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        ErrorText = "unfit FTP name";
+        return {};
+    }
+    std::vector<std::string> segments;
+    std::string rest = name.starts_with('/') ? name : m_ftpDir + '/' + name;
+    while (!rest.empty()) {
+        const std::string segment = SplitFirst(rest, "/");
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+    }
+    std::string path;
+    for (const std::string& segment : segments)
+        path += '/' + segment;
+    return path.empty() ? "/" : path;
+}
+
+std::string tAbstractWebAccess::FtpAddress(const std::string& path, bool folder) const {
+    // "%2F" makes libcurl start from the root instead of the login folder.
+    std::string address = "ftp://" + Server + "/%2F";
+    std::string rest = path.substr(1);
+    while (!rest.empty()) {
+        const std::string segment = SplitFirst(rest, "/");
+        char* escaped = curl_easy_escape(m_handle->curl, segment.data(), static_cast<int>(segment.size()));
+        address += '/';
+        address += escaped;
+        curl_free(escaped);
+    }
+    return folder ? address + '/' : address;
+}
+
+bool tAbstractWebAccess::DeleteFile(const std::string& name) {
+    if (!Connect()) return false;
+    const std::string path = FtpPath(name);
+    if (path.empty()) return false;
+    WebTransfer remove;
+    remove.url = "ftp://" + Server + '/';
+    remove.command = "DELE " + path;
+    return Run(remove);
+}
+
+std::int64_t tAbstractWebAccess::GetFileSize(const std::string&) {
+    return -1;
+}
+
+std::string tAbstractWebAccess::GetCurrentDir() {
+    return Connect() ? m_ftpDir : std::string();
+}
+
+std::string tAbstractWebAccess::GetFile(const std::string&) {
+    return {};
+}
+
+bool tAbstractWebAccess::PutFile(const std::string& text, const std::string& name) {
+    if (text.empty() || !Connect()) return false;
+    const std::string path = FtpPath(name);
+    if (path.empty()) return false;
+    WebTransfer upload;
+    upload.kind = WebTransfer::Kind::Send;
+    upload.url = FtpAddress(path);
+    upload.fileName = name;
+    upload.body = text;
+    return Run(upload);
+}
+
+bool tAbstractWebAccess::SetCurrentDir(const std::string& folder) {
+    if (!Connect()) return false;
+    const std::string path = FtpPath(folder);
+    if (path.empty()) return false;
+    WebTransfer change;
+    change.url = FtpAddress(path, true);
+    if (!Run(change)) return false;
+    m_ftpDir = path;
+    return true;
+}
+
+double tAbstractWebAccess::GetFileDate(const std::string&) {
+    return 0;
+}
+
+bool tAbstractWebAccess::IsNotFoundPage(const std::string& text) {
+    return ContainsNoCase(text, "<!doctype html") && ContainsNoCase(text, "not found");
+}
+
+// ---- thttpAccess
+
+std::string thttpAccess::FullAddress(const std::string& name) {
+    const std::string scheme = LowerCase(name.substr(0, 8));
+    return scheme.starts_with("http://") || scheme.starts_with("https://") ? name : "http://" + name;
+}
+
+bool thttpAccess::Probe(const std::string& name) {
+    if (!Connect()) return false;
+    WebTransfer probe;
+    probe.url = FullAddress(name);
+    return Run(probe);
+}
+
+std::int64_t thttpAccess::GetFileSize(const std::string& name) {
+    if (!Probe(name)) return 0;
+    const std::int64_t length = LastLength();
+    if (length < 0) ErrorText = FullAddress(name) + ": the answer has no content length";
+    return std::max<std::int64_t>(length, 0);
+}
+
+double thttpAccess::GetFileDate(const std::string& name) {
+    if (!Probe(name)) return 0;
+    const std::int64_t time = LastFileTime();
+    if (time < 0) {
+        ErrorText = FullAddress(name) + ": the answer has no last-modified date";
+        return 0;
+    }
+    return ToDayNumber(1970, 1, 1) + static_cast<double>(time) / 86400.0;
+}
+
+std::string thttpAccess::GetFile(const std::string& name) {
+    if (!Connect()) return {};
+    WebTransfer fetch;
+    fetch.kind = WebTransfer::Kind::Fetch;
+    fetch.url = FullAddress(name);
+    fetch.fileName = UrlFileName(name);
+    fetch.needLength = true;
+    if (!Run(fetch)) return {};
+    if (IsNotFoundPage(fetch.body)) {
+        ErrorText = fetch.url + ": the server answered with a \"not found\" page";
+        return {};
+    }
+    return std::move(fetch.body);
+}
+
+// ---- tftpAccess
+
+std::int64_t tftpAccess::GetFileSize(const std::string& name) {
+    if (!Connect()) return -1;
+    const std::string path = FtpPath(name);
+    if (path.empty()) return -1;
+    WebTransfer probe;
+    probe.url = FtpAddress(path);
+    return Run(probe) ? LastLength() : -1;
+}
+
+std::string tftpAccess::GetFile(const std::string& name) {
+    if (!Connect()) return {};
+    const std::string path = FtpPath(name);
+    if (path.empty()) return {};
+    WebTransfer fetch;
+    fetch.kind = WebTransfer::Kind::Fetch;
+    fetch.url = FtpAddress(path);
+    fetch.fileName = name;
+    return Run(fetch) ? std::move(fetch.body) : std::string();
+}
+
+} // namespace kdr
