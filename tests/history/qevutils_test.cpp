@@ -125,6 +125,8 @@ TEST(Cp1252, ConvertsBothWays) {
                                     "bec \xe2\x82\xac \xc5\x93");
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(stored)), stored);
     EXPECT_EQ(Utf8ToCp1252("\xe4\xb8\xad"), "?");
+    const std::string undefined = "\x81\x8d\x8f\x90\x9d";
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(undefined)), undefined);
     EXPECT_EQ(Utf8ToCp1252("a\xc3"), "a?");
 }
 
