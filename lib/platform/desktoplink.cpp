@@ -8,6 +8,8 @@ namespace kdr {
 namespace {
 
 const QString kGroup = QStringLiteral("[Desktop Entry]");
+// Shortcuts are small; a huge file on the desktop is not read whole.
+constexpr qint64 kMaxDesktopFile = 1024 * 1024;
 
 // Escapes of the desktop file's string values, applied before and after Exec's own quoting.
 QString UnescapeValue(const QString& value) {
@@ -95,7 +97,8 @@ QString QuoteExecWord(const QString& word) {
     QString quoted;
     bool needsQuotes = word.isEmpty();
     for (const QChar ch : word) {
-        if (reserved.contains(ch)) needsQuotes = true;
+        // Any white space: a reader trims it from the ends of the line.
+        if (reserved.contains(ch) || ch.isSpace()) needsQuotes = true;
         if (ch == u'"' || ch == u'`' || ch == u'$' || ch == u'\\') quoted += u'\\';
         quoted += ch;
         if (ch == u'%') quoted += u'%';
@@ -103,12 +106,10 @@ QString QuoteExecWord(const QString& word) {
     return needsQuotes ? u'"' + quoted + u'"' : quoted;
 }
 
-QString ReadExec(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+QString ExecValue(const QByteArray& text) {
     bool inGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(u'[')) {
             inGroup = line == kGroup;
             continue;
@@ -124,21 +125,31 @@ QString ReadExec(const QString& path) {
 
 } // namespace
 
-QString DesktopLinkTarget(const QString& path) {
-    const QStringList words = SplitExec(ReadExec(path));
+QString DesktopEntryProgram(const QByteArray& text) {
+    const QStringList words = SplitExec(ExecValue(text));
     return words.isEmpty() ? QString() : words.first();
+}
+
+QString DesktopLinkTarget(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return DesktopEntryProgram(file.read(kMaxDesktopFile));
+}
+
+QByteArray DesktopLinkText(const QString& program, const QStringList& arguments, const QString& name) {
+    QStringList words{QuoteExecWord(program)};
+    for (const QString& argument : arguments)
+        words << QuoteExecWord(argument);
+    return (kGroup + QStringLiteral("\nType=Application\nName=") + EscapeValue(name) +
+            QStringLiteral("\nExec=") + EscapeValue(words.join(u' ')) + u'\n')
+        .toUtf8();
 }
 
 bool CreateDesktopLink(const QString& path, const QString& program, const QStringList& arguments,
                        const QString& name) {
-    QStringList words{QuoteExecWord(program)};
-    for (const QString& argument : arguments)
-        words << QuoteExecWord(argument);
-    const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + EscapeValue(name) +
-                         QStringLiteral("\nExec=") + EscapeValue(words.join(u' ')) + u'\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
+    file.write(DesktopLinkText(program, arguments, name));
     if (!file.commit()) return false;
     return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }

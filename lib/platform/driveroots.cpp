@@ -84,7 +84,8 @@ QStringList DriveRoots() {
     QStringList roots;
     for (const QFileInfo& drive : QDir::drives()) {
         const QString root = drive.absolutePath();
-        if (!root.startsWith(u"A:", Qt::CaseInsensitive) && !root.startsWith(u"B:", Qt::CaseInsensitive)) {
+        if (!root.startsWith(QLatin1String("A:"), Qt::CaseInsensitive) &&
+            !root.startsWith(QLatin1String("B:"), Qt::CaseInsensitive)) {
             roots << NativeRoot(FolderKey(root));
         }
     }

@@ -41,7 +41,7 @@ QString PlatformFolder(ShellFolder folder) {
     switch (folder) {
     case ShellFolder::sfCommonDocuments: {
         const QString publicFolder = qEnvironmentVariable("PUBLIC");
-        return publicFolder.isEmpty() ? QString() : publicFolder + u"\\Documents";
+        return publicFolder.isEmpty() ? QString() : publicFolder + QStringLiteral("\\Documents");
     }
     case ShellFolder::sfCommonAppData:
         return qEnvironmentVariable("ProgramData");

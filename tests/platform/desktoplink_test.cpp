@@ -43,8 +43,10 @@ TEST_F(DesktopLinkTest, CreatedLinkIsExecutableAndNamesItsProgram) {
         QStringLiteral("/opt/zentavo/kdrhttp"),
         QStringLiteral("/opt/My Programs/100% \"odd\" $HOME `x` \\back\\ 'q'/kdr\thttp"),
         QStringLiteral("/opt/line\nbreak/kdrhttp"),
+        QStringLiteral(" trailing\v\f\u00a0"),
     };
     for (const QString& program : programs) {
+        EXPECT_EQ(DesktopEntryProgram(DesktopLinkText(program, {}, {})), program);
         QFile::remove(link);
         ASSERT_TRUE(CreateDesktopLink(link, program, {QStringLiteral("/ns"), QStringLiteral("a b")},
                                       QStringLiteral("Zentavo Drawfetch")));
