@@ -122,15 +122,8 @@ bool tKdr::Parse(const std::uint8_t* bytes, std::size_t size) {
 }
 
 void tKdr::ComputeRange() {
-    const int stored = m_header.I16(hdr::kRangeStart);
     m_rangeStop = DrawCount();
-    if (stored < 0) {
-        m_lastK = -stored;
-        m_rangeStart = std::max(1, m_rangeStop - m_lastK + 1);
-    } else {
-        m_lastK = 0;
-        m_rangeStart = stored == 0 ? 1 : stored;
-    }
+    ApplyRangeStart(m_header.I16(hdr::kRangeStart));
 }
 
 void tKdr::DropIncompleteTail() {
@@ -642,6 +635,10 @@ PackedDate tKdr::NextDrawDate(int index) const {
 
 void tKdr::SetRangeStart(int value) {
     m_header.SetI16(hdr::kRangeStart, static_cast<std::int16_t>(value));
+    ApplyRangeStart(value);
+}
+
+void tKdr::ApplyRangeStart(int value) {
     if (value < 0) {
         m_lastK = -value;
         m_rangeStart = std::max(1, m_rangeStop - m_lastK + 1);

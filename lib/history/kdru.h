@@ -176,6 +176,7 @@ private:
     int FirstDrawingFrom(PackedDate date) const;
     bool Parse(const std::uint8_t* bytes, std::size_t size);
     void ComputeRange();
+    void ApplyRangeStart(int value);
 
     tKdrHeader m_header;
     HeaderBytes m_savedHeader{};

@@ -40,72 +40,59 @@ private:
 } // namespace
 
 const std::vector<tSampleGame>& SampleGames() {
-    static const std::vector<tSampleGame> games = [] {
-        std::vector<tSampleGame> list;
-        tSampleGame lotto;
-        lotto.fileName = "can0649.kdr";
-        lotto.lottoName = "Lotto 6/49";
-        lotto.drawSize = 6;
-        lotto.bonusCount = 1;
-        lotto.betSize = 6;
-        lotto.ballsetType = 1;
-        lotto.structures = {{ToDayNumber(2012, 1, 4), 49, 0}};
-        lotto.weekdays = {3, 6};
-        lotto.lastDay = ToDayNumber(2026, 12, 12);
-        lotto.seed = 649;
-        list.push_back(lotto);
-
-        tSampleGame power;
-        power.fileName = "us0569.kdr";
-        power.lottoName = "Powerball";
-        power.drawSize = 5;
-        power.bonusCount = 1;
-        power.betSize = 5;
-        power.powerball = true;
-        power.bonusName = "Powerball";
-        power.structures = {{ToDayNumber(2012, 1, 18), 59, 35}, {ToDayNumber(2015, 10, 7), 69, 26}};
-        power.weekdays = {3, 6};
-        power.lastDay = ToDayNumber(2026, 12, 12);
-        power.seed = 569;
-        list.push_back(power);
-
-        tSampleGame keno;
-        keno.fileName = "ohkeno.kdr";
-        keno.lottoName = "Keno 20/80";
-        keno.drawSize = 20;
-        keno.betSize = 10;
-        keno.structures = {{ToDayNumber(2021, 6, 1), 80, 0}};
-        keno.weekdays = {0, 1, 2, 3, 4, 5, 6};
-        keno.lastDay = ToDayNumber(2026, 12, 13);
-        keno.seed = 2080;
-        list.push_back(keno);
-
-        tSampleGame pick;
-        pick.fileName = "tx0336.kdr";
-        pick.lottoName = "Pick 3 of 36";
-        pick.drawSize = 3;
-        pick.betSize = 3;
-        pick.autosort = false;
-        pick.ballsetType = 1;
-        pick.structures = {{ToDayNumber(2025, 1, 1), 36, 0}};
-        pick.weekdays = {0, 1, 2, 3, 4, 5, 6};
-        pick.perDay = 2;
-        pick.lastDay = ToDayNumber(2026, 12, 13);
-        pick.seed = 336;
-        list.push_back(pick);
-
-        tSampleGame old;
-        old.fileName = "pa0640.kdr";
-        old.lottoName = "Lotto 6/40";
-        old.drawSize = 6;
-        old.betSize = 6;
-        old.structures = {{ToDayNumber(1982, 4, 5), 40, 0}};
-        old.weekdays = {1};
-        old.lastDay = ToDayNumber(1988, 2, 15);
-        old.seed = 640;
-        list.push_back(old);
-        return list;
-    }();
+    using S = tSampleGame::Structure;
+    const std::vector<int> everyDay = {0, 1, 2, 3, 4, 5, 6};
+    static const std::vector<tSampleGame> games = {
+        {.fileName = "can0649.kdr",
+         .lottoName = "Lotto 6/49",
+         .drawSize = 6,
+         .bonusCount = 1,
+         .betSize = 6,
+         .ballsetType = 1,
+         .structures = {S{ToDayNumber(2012, 1, 4), 49, 0}},
+         .weekdays = {3, 6},
+         .lastDay = ToDayNumber(2026, 12, 12),
+         .seed = 649},
+        {.fileName = "us0569.kdr",
+         .lottoName = "Powerball",
+         .drawSize = 5,
+         .bonusCount = 1,
+         .betSize = 5,
+         .powerball = true,
+         .bonusName = "Powerball",
+         .structures = {S{ToDayNumber(2012, 1, 18), 59, 35}, S{ToDayNumber(2015, 10, 7), 69, 26}},
+         .weekdays = {3, 6},
+         .lastDay = ToDayNumber(2026, 12, 12),
+         .seed = 569},
+        {.fileName = "ohkeno.kdr",
+         .lottoName = "Keno 20/80",
+         .drawSize = 20,
+         .betSize = 10,
+         .structures = {S{ToDayNumber(2021, 6, 1), 80, 0}},
+         .weekdays = everyDay,
+         .lastDay = ToDayNumber(2026, 12, 13),
+         .seed = 2080},
+        {.fileName = "tx0336.kdr",
+         .lottoName = "Pick 3 of 36",
+         .drawSize = 3,
+         .betSize = 3,
+         .autosort = false,
+         .ballsetType = 1,
+         .structures = {S{ToDayNumber(2025, 1, 1), 36, 0}},
+         .weekdays = everyDay,
+         .perDay = 2,
+         .lastDay = ToDayNumber(2026, 12, 13),
+         .seed = 336},
+        // Discontinued in 1988; the vendor site's index always lists it.
+        {.fileName = "pa0640.kdr",
+         .lottoName = "Lotto 6/40",
+         .drawSize = 6,
+         .betSize = 6,
+         .structures = {S{ToDayNumber(1982, 4, 5), 40, 0}},
+         .weekdays = {1},
+         .lastDay = ToDayNumber(1988, 2, 15),
+         .seed = 640},
+    };
     return games;
 }
 

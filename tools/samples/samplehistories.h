@@ -10,23 +10,23 @@ namespace kdr {
 
 // A game to generate: its structures and how often it is drawn.
 struct tSampleGame {
-    std::string fileName; // without folder, with ".kdr"
-    std::string lottoName;
+    std::string fileName{}; // without folder, with ".kdr"
+    std::string lottoName{};
     int drawSize = 6;
     int bonusCount = 0;
     int betSize = 6;
     bool powerball = false;
     bool autosort = true;
     int ballsetType = 0;
-    std::string bonusName;
+    std::string bonusName{};
     struct Structure {
         DayNumber start;
         int highest;
         int bonusHighest;
     };
-    std::vector<Structure> structures;
+    std::vector<Structure> structures{};
     // Days of the week drawn on (0 = Sunday), and drawings per drawing day.
-    std::vector<int> weekdays;
+    std::vector<int> weekdays{};
     int perDay = 1;
     DayNumber lastDay = 0;
     std::uint32_t seed = 1;
