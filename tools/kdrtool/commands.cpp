@@ -8,6 +8,9 @@
 #include "kdru.h"
 #include "samplehistories.h"
 #include "uhitstats.h"
+#ifdef KDRTOOL_CATALOG
+#include "catalogcommands.h"
+#endif
 
 #include <fstream>
 #include <functional>
@@ -425,6 +428,29 @@ const std::vector<Command>& Commands() {
          "samples DIR\n  Writes the generated sample histories into DIR.",
          {},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Samples(a, o); }},
+#ifdef KDRTOOL_CATALOG
+        {"catalog",
+         kCatalogUsage,
+         {},
+         [](const Arguments& a, std::ostream& o, std::ostream& e) {
+             a.Reject({"--json"});
+             return CatalogCommand(a.positional, a.Has("--json"), o, e);
+         }},
+        {"abbrev",
+         kAbbrevUsage,
+         {},
+         [](const Arguments& a, std::ostream& o, std::ostream& e) {
+             a.Reject({});
+             return AbbrevCommand(a.positional, o, e);
+         }},
+        {"favorites",
+         kFavoritesUsage,
+         {},
+         [](const Arguments& a, std::ostream& o, std::ostream& e) {
+             a.Reject({});
+             return FavoritesCommand(a.positional, o, e);
+         }},
+#endif
     };
     return commands;
 }

@@ -1,0 +1,135 @@
+#pragma once
+
+// tStateAbbrev: the location abbreviations of abbrev.dat, with the locations that share each
+// location's history files, and the editor's favourite history files. Every running program of the
+// family reads the same files; after each change the writer tells the others through the
+// "ZentavoAbbrevChanged" broadcast, on which the editor rereads them.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kdr {
+
+class Broadcast;
+
+enum class tProgramRole { prEditor, prDownloader };
+
+struct tAbbrevSetup {
+    // Where abbrev.dat is looked for last: the folder of the program's configuration file.
+    QString fallbackFolder;
+    tProgramRole role = tProgramRole::prEditor;
+    // The running program's file (it tells a portable installation); empty: the running program.
+    QString programPath;
+    // Waits between attempts on a file another program holds; empty: the thread sleeps.
+    std::function<void(int ms)> wait;
+};
+
+// The lock a program holds while it writes abbrev.dat: Linux has no exclusive open, so programs of the
+// family agree on this advisory lock beside the file.
+QString AbbrevLockPath(const QString& abbrevFile);
+
+class tStateAbbrev : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kWriteAttempts = 6;
+    static constexpr int kWriteRetryMs = 500;
+    static constexpr int kIniAttempts = 5;
+    static constexpr int kIniRetryMs = 100;
+    static constexpr int kNotifyDelayMs = 100;
+
+    // Finds the files (outside a portable installation always in the common documents folder, copied
+    // there on first use) and loads the entries and the favourites.
+    explicit tStateAbbrev(const tAbbrevSetup& setup, QObject* parent = nullptr);
+    ~tStateAbbrev() override;
+    tStateAbbrev(const tStateAbbrev&) = delete;
+    tStateAbbrev& operator=(const tStateAbbrev&) = delete;
+
+    const QString& AbbrevFile() const { return m_abbrevFile; }
+    const QString& CommonSettingsFile() const { return m_commonFile; }
+
+    // ---- Abbreviations (looked up without regard to case)
+    QString LocationOf(const QString& abbrev) const;
+    QString SharedOf(const QString& abbrev) const;
+    // Replaces the entry, keeping its shared list. False, nothing changed, for an abbreviation that is
+    // not 1 to 3 letters or digits or a location holding ";" or a control character.
+    bool SetLocation(const QString& abbrev, const QString& location);
+    void DeleteAbbrev(const QString& abbrev);
+    // Each followed by CR LF, in list order.
+    QString AllAbbrevs() const;
+    QString AllLocations() const;
+    // "Location (AB)" lines of the locations that may join the abbreviation's shared list.
+    QString ShareCandidates(const QString& abbrev) const;
+    // Merges the comma-separated abbreviations into the entry's shared list, kept in ascending order.
+    void AddShared(const QString& abbrev, const QString& list);
+    // On: writes are only counted. Off: writes once when any were counted.
+    void SetBatch(bool deferred);
+    // Rereads both files, dropping unsaved changes and ending deferred writing; false when abbrev.dat
+    // is missing (nothing is done then).
+    bool Reload();
+    // True when abbrev.dat was written; false while deferred or when it could not be written (the
+    // entries stay as they are in memory).
+    bool SaveAbbrevs();
+    // Changes in memory that abbrev.dat does not hold: deferred, or a write that failed.
+    bool HasUnsavedChanges() const { return m_unsaved; }
+    // The downloader's refresh: the text (abbrev.dat from the web site) becomes the whole list.
+    void ReplaceAll(const QByteArray& text);
+    // The lines of abbrev.dat as held, in order.
+    QStringList Lines() const;
+
+    // ---- Favourites: "file [CAPTION]<lottery>{state}", indexes from 0
+    void LoadFavorites();
+    // True when the favourites were stored.
+    bool SaveFavorites();
+    // True when the favourites were stored.
+    bool AddFavorite(const QString& file, const QString& caption, const QString& lottery,
+                     const QString& state);
+    int FavoriteCount() const { return static_cast<int>(m_favorites.size()); }
+    void DeleteFavorite(int index);
+    // Removes the favourite of the history file (any folder, any extension); false when there is none.
+    bool RemoveFavorite(const QString& historyPath);
+    // -1 when no favourite names the file.
+    int IndexOfFavorite(const QString& baseName) const;
+    QString FavoriteFile(int index) const;
+    QString FavoriteCaption(int index) const;
+    QString FavoriteLottery(int index) const;
+    QString FavoriteState(int index) const;
+    void SetFavoriteCaption(int index, const QString& caption);
+
+signals:
+    // Another program of the family says it changed the files.
+    void noticeReceived();
+    // ... and this store, an editor's with no batch open, has reread them.
+    void reloaded();
+
+private:
+    QString LocateFolder(const tAbbrevSetup& setup) const;
+    void LoadEntries();
+    int IndexOfName(const std::string& name) const;
+    void InsertSorted(const std::string& line);
+    void SortEntries();
+    void Wait(int ms) const;
+    void Notify();
+    void OnNotice();
+    bool SaveFavoritesToIni(const QString& text);
+    const std::string* Favorite(int index) const;
+
+    tProgramRole m_role;
+    std::function<void(int ms)> m_wait;
+    QString m_abbrevFile;
+    QString m_commonFile;
+    std::vector<std::string> m_entries;   // Windows-1252 lines, sorted without regard to case
+    std::vector<std::string> m_favorites; // Windows-1252
+    bool m_deferred = false;
+    int m_pending = 0;
+    bool m_unsaved = false;
+    std::unique_ptr<Broadcast> m_broadcast;
+};
+
+} // namespace kdr
