@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -17,7 +16,6 @@ namespace kdr {
 
 namespace {
 
-constexpr int kInvalidChecksum = INT_MAX;
 constexpr std::size_t kMaxFileBytes = hdr::kSize + 65535 + kTrailerSize;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -30,13 +28,9 @@ void WriteDate(std::uint8_t* record, PackedDate date) {
     record[1] = static_cast<std::uint8_t>(date >> 8);
 }
 
-int ChecksumOf(const std::vector<std::uint8_t>& bytes) {
-    return Crc16(bytes.data(), bytes.size());
-}
-
 } // namespace
 
-tKdr::tKdr() : m_savedChecksum(kInvalidChecksum) {
+tKdr::tKdr() {
     Clear();
 }
 
@@ -55,7 +49,7 @@ void tKdr::Clear() {
     m_rangeStop = 0;
     m_lastK = 0;
     m_lastFound = 0;
-    m_savedChecksum = kInvalidChecksum;
+    m_savedDrawings.reset();
 }
 
 void tKdr::NewHistory() {
@@ -198,16 +192,16 @@ bool tKdr::SaveToFile() {
 bool tKdr::IsModified() const {
     if (!m_valid) return false;
     if (m_header.bytes != m_savedHeader) return true;
-    return ChecksumOf(m_drawings) != m_savedChecksum;
+    return !m_savedDrawings || *m_savedDrawings != m_drawings;
 }
 
 void tKdr::MarkModified() {
-    m_savedChecksum = kInvalidChecksum;
+    m_savedDrawings.reset();
     m_savedHeader = m_header.bytes;
 }
 
 void tKdr::MarkSaved() {
-    m_savedChecksum = ChecksumOf(m_drawings);
+    m_savedDrawings = m_drawings;
     m_savedHeader = m_header.bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "qevutils.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -193,7 +194,9 @@ private:
     int m_rangeStart = 1;
     int m_rangeStop = 0;
     int m_lastK = 0;
-    int m_savedChecksum;
+    // The drawing bytes as last loaded or saved; none after MarkModified. A full copy rather than
+    // a checksum, so no edit can ever go unnoticed.
+    std::optional<std::vector<std::uint8_t>> m_savedDrawings;
     int m_lastFound = 0;
 };
 

@@ -49,16 +49,28 @@ tRangeTotals ComputeTotals(const tKdr& history) {
 }
 
 THitStats::THitStats(const tKdr& history) : m_history(history) {
-    const int slots = history.DrawSize() + history.BonusCount();
-    m_entries.reserve(static_cast<std::size_t>(history.DrawCount()) * static_cast<std::size_t>(slots));
+    // Entries come in drawing order, so placing them by key alone leaves them fully sorted.
+    constexpr std::size_t kKeys = 100 + 256;
+    const int drawSize = history.DrawSize();
+    const int slots = drawSize + history.BonusCount();
+    const auto keyOf = [drawSize](const std::uint8_t* record, int s) {
+        return static_cast<std::size_t>(record[3 + s]) + (s < drawSize ? 0u : 100u);
+    };
+    std::vector<std::size_t> start(kKeys + 1, 0);
+    for (int i = 1; i <= history.DrawCount(); ++i)
+        for (int s = 0; s < slots; ++s)
+            ++start[keyOf(history.RecordBytes(i), s) + 1];
+    for (std::size_t k = 1; k <= kKeys; ++k)
+        start[k] += start[k - 1];
+    m_entries.resize(start[kKeys]);
     for (int i = 1; i <= history.DrawCount(); ++i) {
         const std::uint8_t* record = history.RecordBytes(i);
         for (int s = 0; s < slots; ++s) {
-            const std::uint32_t key = record[3 + s] + (s < history.DrawSize() ? 0u : 100u);
-            m_entries.push_back(key * 65536u + static_cast<std::uint32_t>(i));
+            const std::size_t key = keyOf(record, s);
+            m_entries[start[key]++] =
+                static_cast<std::uint32_t>(key) * 65536u + static_cast<std::uint32_t>(i);
         }
     }
-    std::sort(m_entries.begin(), m_entries.end());
 }
 
 int THitStats::RangeStart() const {

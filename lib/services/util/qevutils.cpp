@@ -299,15 +299,35 @@ std::uint32_t PackVersion(const std::string& dotted) {
     return ((parts[0] * 32 + parts[1]) * 32 + parts[2]) * 32768 + parts[3];
 }
 
-std::uint16_t Crc16(const std::uint8_t* bytes, std::size_t count) {
-    std::uint16_t reg = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (int bit = 0; bit < 8; ++bit) {
-            const unsigned feedback = ((reg >> 15) ^ (bytes[i] >> bit)) & 1u;
-            reg = static_cast<std::uint16_t>(reg << 1);
-            if (feedback) reg ^= 0x1021;
+namespace {
+
+// Data bits enter least significant first while the register shifts towards its top, which
+// is the usual most-significant-first CRC with polynomial 1021 fed bit-reversed bytes.
+struct Crc16Tables {
+    std::uint16_t crc[256];
+    std::uint8_t reversed[256];
+    Crc16Tables() {
+        for (unsigned b = 0; b < 256; ++b) {
+            std::uint16_t reg = static_cast<std::uint16_t>(b << 8);
+            for (int bit = 0; bit < 8; ++bit)
+                reg = static_cast<std::uint16_t>((reg & 0x8000) ? (reg << 1) ^ 0x1021 : reg << 1);
+            crc[b] = reg;
+            unsigned r = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                r |= ((b >> bit) & 1u) << (7 - bit);
+            reversed[b] = static_cast<std::uint8_t>(r);
         }
     }
+};
+
+} // namespace
+
+std::uint16_t Crc16(const std::uint8_t* bytes, std::size_t count) {
+    static const Crc16Tables tables;
+    std::uint16_t reg = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        reg = static_cast<std::uint16_t>((reg << 8) ^
+                                         tables.crc[((reg >> 8) ^ tables.reversed[bytes[i]]) & 0xFF]);
     return reg;
 }
 
