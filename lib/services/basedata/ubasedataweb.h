@@ -60,6 +60,9 @@ public:
     int LastNotice() const;
     void SetLastNotice(int day);
 
+protected:
+    void SetLastError(const QString& text) { m_lastError = text; }
+
 private:
     tProgramKind m_kind;
     std::string m_site;

@@ -34,6 +34,10 @@ QString ConfigFilePath(const QString& programKey, const QString& executablePath)
         fileName.left(fileName.indexOf(u'.') < 0 ? fileName.size() : fileName.indexOf(u'.')).toLower();
     const QString sep = QDir::separator();
 
+    // Tests and scripted runs keep every program's settings in a folder of their own.
+    const QString redirected = qEnvironmentVariable("KDR_CONFIG_DIR");
+    if (!redirected.isEmpty()) return IncludeTrailingBackslash(QDir(redirected).absolutePath()) + exeName + u".ini"_s;
+
     // Only a whole folder of the path counts, and an unknown folder matches nothing.
     const QString programFiles = IncludeTrailingBackslash(ProgramFilesFolder());
     const QString documents = CommonDocumentsFolder();

@@ -1,0 +1,169 @@
+#include "udata.h"
+
+#include "debuglog.h"
+#include "fileio.h"
+#include "qevutils.h"
+#include "textcodec.h"
+#include "webindex.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace kdr {
+
+namespace {
+
+const tHistorySetInfo kSets[] = {
+    {"USA", "usa.exe", "LastUsa"},
+    {"International", "nonusa.exe", "LastNonUsa"},
+    {"Keno", "keno.exe", "LastKeno"},
+};
+
+const char kIndexPath[] = "/update/kdr/kdrindex.dat";
+const char kAbbrevPath[] = "/update/kdr/abbrev.dat";
+// The discontinued game every complete index lists.
+const char kIndexWitness[] = "pa0640=32188";
+constexpr int kIndexDownloads = 11;
+
+QString Key(const char* key) {
+    return QString::fromLatin1(key);
+}
+
+} // namespace
+
+const tHistorySetInfo& SetInfo(tHistorySet set) {
+    return kSets[static_cast<int>(set)];
+}
+
+bool ParseHistorySet(const QString& text, tHistorySet& set) {
+    for (int i = 0; i < 3; ++i) {
+        const auto candidate = static_cast<tHistorySet>(i);
+        if (text.compare(Key(SetInfo(candidate).name), Qt::CaseInsensitive) == 0) {
+            set = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+tConfigData::tConfigData(const tBaseDataSetup& setup, tWebSetup web) : TBaseDataWeb(setup, std::move(web)) {
+    const QString leftover = DataFolder() + QStringLiteral("7za.exe");
+    if (QFile::exists(leftover)) QFile::remove(leftover);
+    UpdateAbbrevFile();
+}
+
+tConfigData::~tConfigData() = default;
+
+QString tConfigData::Favorites() const {
+    return GetStr(Section(), QStringLiteral("favorites"), {});
+}
+void tConfigData::SetFavorites(const QString& names) {
+    SetStr(Section(), QStringLiteral("favorites"), names, {});
+}
+bool tConfigData::OnlyFavorites() const {
+    return GetBool(Section(), QStringLiteral("onlyfavorites"), false);
+}
+void tConfigData::SetOnlyFavorites(bool on) {
+    SetBool(Section(), QStringLiteral("onlyfavorites"), on, false);
+}
+bool tConfigData::DeleteNoRecycle() const {
+    return GetBool(Section(), QStringLiteral("DeleteNoRecycle"), false);
+}
+void tConfigData::SetDeleteNoRecycle(bool on) {
+    SetBool(Section(), QStringLiteral("DeleteNoRecycle"), on, false);
+}
+double tConfigData::WebFilesDate() const {
+    return GetFloat(Section(), QStringLiteral("webfilesdate"), 0);
+}
+void tConfigData::SetWebFilesDate(double date) {
+    SetFloat(Section(), QStringLiteral("webfilesdate"), date, 0);
+}
+int tConfigData::AbbrevDate() const {
+    return GetInt(Section(), QStringLiteral("abbrevdate"), 0);
+}
+void tConfigData::SetAbbrevDate(int day) {
+    SetInt(Section(), QStringLiteral("abbrevdate"), day, 0);
+}
+double tConfigData::LastSetDate(tHistorySet set) const {
+    return GetFloat(Section(), Key(SetInfo(set).key), 0);
+}
+void tConfigData::SetLastSetDate(tHistorySet set, double date) {
+    SetFloat(Section(), Key(SetInfo(set).key), date, 0);
+}
+
+QString tConfigData::IndexCopyPath() const {
+    return DataFolder() + QStringLiteral("kdrindex.dat");
+}
+
+std::string tConfigData::GetWebIndex() {
+    const std::string address = SitePath(kIndexPath);
+    const double webDate = WebFileDate(address);
+    if (WebFilesDate() >= webDate) {
+        QByteArray local = LoadStringFromFile(IndexCopyPath());
+        if (!local.isEmpty() && !local.contains('\r')) {
+            local = QByteArray::fromStdString(NormaliseLineBreaks(local.toStdString()));
+            SaveString(IndexCopyPath(), local);
+        }
+        return local.toStdString();
+    }
+    std::string text;
+    for (int attempt = 0; attempt < kIndexDownloads; ++attempt) {
+        WebGetFile(QStringLiteral("Index of History Files"), address, text);
+        if (ParseIndexDate(text) != 0) break;
+    }
+    if (ParseIndexDate(text) == 0) {
+        const QString error =
+            QStringLiteral("Index of History files download failed. First line of download is \"") +
+            FromCp1252(QByteArray::fromStdString(text.substr(0, 60))) + QStringLiteral("\"");
+        SetLastError(error);
+        Log(error);
+        return {};
+    }
+    if (text.find(kIndexWitness) == std::string::npos) {
+        SetLastError(QStringLiteral("Index is missing Pennsylvania dead lotto"));
+        return {};
+    }
+    text = NormaliseLineBreaks(text);
+    SaveString(IndexCopyPath(), QByteArray::fromStdString(text));
+    SetWebFilesDate(webDate);
+    return text;
+}
+
+tStateAbbrev& tConfigData::AbbreviationStore() {
+    if (!m_abbreviations) {
+        tAbbrevSetup setup;
+        setup.fallbackFolder = DataFolder();
+        setup.role = tProgramRole::prDownloader;
+        m_abbreviations = std::make_unique<tStateAbbrev>(setup);
+    }
+    return *m_abbreviations;
+}
+
+void tConfigData::UpdateAbbrevFile() {
+    const std::string address = SitePath(kAbbrevPath);
+    if (WebFileSize(address) == 0) return;
+    const int webDay = static_cast<int>(std::floor(WebFileDate(address)));
+    if (AbbrevDate() >= webDay) return;
+    std::string text;
+    if (!WebGetFile(QStringLiteral("State/Country Abbreviations File"), address, text) || text.empty())
+        return;
+    AbbreviationStore().ReplaceAll(QByteArray::fromStdString(text));
+    SetAbbrevDate(webDay);
+}
+
+tStateAbbrev& tConfigData::Abbreviations() {
+    tStateAbbrev& store = AbbreviationStore();
+    if (store.Lines().isEmpty()) {
+        SetAbbrevDate(0);
+        UpdateAbbrevFile();
+        store.Reload();
+    }
+    return store;
+}
+
+void tConfigData::StartupWebWork() {
+    StartupChecks();
+    if (FreshDownload()) UpdateAbbrevFile();
+}
+
+} // namespace kdr

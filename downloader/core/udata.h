@@ -1,0 +1,63 @@
+#pragma once
+
+// tConfigData: the downloader's settings object, the program base data with the downloader's own
+// keys and its web work on the index and the abbreviations file.
+
+#include "stateabbrev.h"
+#include "ubasedataweb.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+
+namespace kdr {
+
+enum class tHistorySet { hsUSA = 0, hsInternational = 1, hsKeno = 2 };
+
+struct tHistorySetInfo {
+    const char* name;    // as shown
+    const char* webFile; // under "/ship/"
+    const char* key;     // settings key of its last download
+};
+const tHistorySetInfo& SetInfo(tHistorySet set);
+bool ParseHistorySet(const QString& text, tHistorySet& set);
+
+class tConfigData : public TBaseDataWeb {
+public:
+    // Removes a leftover "7za.exe" and refreshes the abbreviations file from the site.
+    tConfigData(const tBaseDataSetup& setup, tWebSetup web);
+    ~tConfigData() override;
+
+    QString Favorites() const;
+    void SetFavorites(const QString& names);
+    bool OnlyFavorites() const;
+    void SetOnlyFavorites(bool on);
+    bool DeleteNoRecycle() const;
+    void SetDeleteNoRecycle(bool on);
+    double WebFilesDate() const;
+    void SetWebFilesDate(double date);
+    int AbbrevDate() const;
+    void SetAbbrevDate(int day);
+    double LastSetDate(tHistorySet set) const;
+    void SetLastSetDate(tHistorySet set, double date);
+
+    // The site address of a path of the vendor site.
+    std::string SitePath(const std::string& path) const { return Site() + path; }
+    // The web index with CRLF line ends, from the local copy while the web copy is not newer;
+    // empty on failure, with the reason in LastError.
+    std::string GetWebIndex();
+    // Downloads the abbreviations file when the web copy is newer than the last one fetched.
+    void UpdateAbbrevFile();
+    // The abbreviations, fetched afresh from the site when the list is empty.
+    tStateAbbrev& Abbreviations();
+    // The start-up checks, and the abbreviations again when they brought a fresh versions file.
+    void StartupWebWork();
+
+private:
+    tStateAbbrev& AbbreviationStore();
+    QString IndexCopyPath() const;
+
+    std::unique_ptr<tStateAbbrev> m_abbreviations;
+};
+
+} // namespace kdr

@@ -1,0 +1,406 @@
+#include "udownload.h"
+
+#include "debuglog.h"
+#include "downloadprogress.h"
+#include "fileio.h"
+#include "kdrheader.h"
+#include "paths.h"
+#include "prompt.h"
+#include "qevutils.h"
+#include "qevzip.h"
+#include "safeformat.h"
+#include "shelldelete.h"
+#include "textcodec.h"
+#include "ukdrlist2.h"
+#include "webindex.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+namespace kdr {
+
+namespace {
+
+const QString kCheckingText = QStringLiteral("Checking and Updating Newer Files ...");
+constexpr int kWrapWidth = 60;
+
+QString Text(const std::string& cp1252) {
+    return FromCp1252(QByteArray::fromStdString(cp1252));
+}
+
+QString ShortDate(const tConfigData& config, double dayCount) {
+    return QDate(1899, 12, 30)
+        .addDays(static_cast<qint64>(std::floor(dayCount)))
+        .toString(config.ShortDateFormat());
+}
+
+// A received file must be a complete header of format version 2 before it replaces anything.
+bool IsHistoryImage(const std::string& bytes, tKdrHeader& header) {
+    if (bytes.size() < hdr::kSize) return false;
+    std::copy_n(bytes.begin(), hdr::kSize, header.bytes.begin());
+    return header.IsValidDownload();
+}
+
+// Names from an archive or the index become paths: only a plain history file name is written.
+bool IsPlainHistoryFile(const std::string& name) {
+    const std::string lower = LowerCase(name);
+    return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".kdr") == 0 &&
+           lower.find_first_of("/\\:") == std::string::npos && IsValidHistoryName(lower);
+}
+
+QDateTime LocalTimeOf(tDosDateTime stamp) {
+    const std::optional<tZipDateTime> time = UnpackDosDateTime(stamp);
+    if (!time) return {};
+    return QDateTime(QDate(time->year, time->month, time->day),
+                     QTime(time->hour, time->minute, time->second));
+}
+
+void Open(tDownloadProgress* window, const QString& title, int total) {
+    if (!window) return;
+    window->InitProgress(title, QString(), total);
+    window->ApplyColours();
+    window->SetStateText(kCheckingText);
+    window->SetUnitText(QStringLiteral("files"));
+    window->Show();
+}
+
+bool Cancelled(const tDownloadProgress* window) {
+    return window && window->Cancelled();
+}
+
+// Where updates are written. A machine without history files has only the default folder the
+// search settled on, which may not exist yet; without it files would land in the working folder.
+QString TargetFolder(const tConfigData& config) {
+    const QString folder = config.HistoryFolder();
+    if (!folder.isEmpty()) return folder;
+    QString created = config.KdrPath();
+    if (created.isEmpty() || !ForceFolder(created)) return {};
+    return IncludeTrailingBackslash(created);
+}
+
+tUpdateResult NoFolder(const tConfigData& config) {
+    const QString text = QStringLiteral("There is no history folder to update: ") +
+                         (config.KdrPath().isEmpty() ? QStringLiteral("none is set.") : config.KdrPath());
+    CurrentPrompt().Error(config.ApplicationTitle(), text);
+    return {tUpdateOutcome::uoFailed, text};
+}
+
+enum class tEntryAction { eaNew, eaUpdate, eaCurrent };
+
+// Games of two numbers or fewer are not catalogued: their file on disk decides.
+tEntryAction DecideSetEntry(const TKdrList2& catalogue, const tKdrHeader& image, const QString& target,
+                            const std::string& name) {
+    if (image.DrawSize() >= 3) {
+        const int entry = catalogue.IndexOfFile(Text(name));
+        if (entry < 1) return tEntryAction::eaNew;
+        const DayNumber webLast = UnpackDayNumber(image.U16(hdr::kLastDate)) & 0xFFFF;
+        const DayNumber ownLast = catalogue.EntryLastDate(entry);
+        if (webLast != ownLast) return webLast > ownLast ? tEntryAction::eaUpdate : tEntryAction::eaCurrent;
+        return catalogue.EntryDrawings(entry) == image.Count() ? tEntryAction::eaCurrent
+                                                               : tEntryAction::eaUpdate;
+    }
+    if (!QFile::exists(target)) return tEntryAction::eaNew;
+    QFile file(target);
+    // A file that cannot be read is offered the new copy; a failed write is then reported.
+    if (!file.open(QIODevice::ReadOnly)) return tEntryAction::eaUpdate;
+    const QByteArray own = file.read(hdr::kSize);
+    if (own.size() < static_cast<qsizetype>(hdr::kSize)) return tEntryAction::eaCurrent;
+    tKdrHeader ownHeader;
+    std::copy_n(own.begin(), hdr::kSize, ownHeader.bytes.begin());
+    const PackedDate webDate = image.U16(hdr::kLastDate), ownDate = ownHeader.U16(hdr::kLastDate);
+    const bool newer = webDate > ownDate || (webDate == ownDate && image.Count() != ownHeader.Count());
+    return newer ? tEntryAction::eaUpdate : tEntryAction::eaCurrent;
+}
+
+struct tSetCounts {
+    int entries = 0, added = 0, addFailed = 0, updated = 0, updateFailed = 0, current = 0;
+    QStringList invalid;
+};
+
+QString SetResultsText(const tSetCounts& c, const QString& webDate) {
+    QString text = FormatText("%d files were in zip of %s.", c.entries, webDate);
+    if (c.added > 0) text += FormatText("\n%d new Files were added.", c.added);
+    if (c.addFailed > 0) text += FormatText("\n*%d new files failed to be added.", c.addFailed);
+    if (c.updated > 0) text += FormatText("\n%d files were updated.", c.updated);
+    if (c.updateFailed > 0) text += FormatText("\n*%d files failed to update.", c.updateFailed);
+    if (c.current > 0) text += FormatText("\n%d files were already current or newer.", c.current);
+    if (c.addFailed + c.updateFailed > 0)
+        text += QStringLiteral("\n\nThe asterisked items show that an error occurred when"
+                               "\nattempting to write the file. This is most likely due"
+                               "\nto another program (Kestrel or History Editor)"
+                               "\nusing the file. Please be sure other programs are not"
+                               "\nrunning and then retry this update to get the failed"
+                               "\nfiles.");
+    if (!c.invalid.isEmpty())
+        text += FormatText(
+                    "\n\n%d files in the zip file were not valid kdr files.\nHere is a list of failed files.",
+                    static_cast<int>(c.invalid.size())) +
+                c.invalid.join(QLatin1Char(','));
+    return text;
+}
+
+QString RemovedText(const tConfigData& config, int removed) {
+    return FormatText("\n\n%d non-favorite files were removed%s.", removed,
+                      config.DeleteNoRecycle() ? QString() : QStringLiteral(" to the recycle bin"));
+}
+
+} // namespace
+
+tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgress* window) {
+    const tHistorySetInfo& info = SetInfo(set);
+    const QString historyFolder = TargetFolder(config);
+    if (historyFolder.isEmpty()) return NoFolder(config);
+    const QString folder = StripTrailingBackslashes(historyFolder);
+    const QString title = QString::fromLatin1(info.name) + QStringLiteral(" History Set to ") + folder;
+    const std::string address = config.SitePath(std::string("/ship/") + info.webFile);
+    const double webDate = config.WebFileDate(address);
+    const double lastDate = config.LastSetDate(set);
+
+    if (std::floor(lastDate) >= std::floor(webDate)) {
+        tPromptMessage question;
+        question.title = config.ApplicationTitle();
+        question.instruction = title;
+        question.content =
+            FormatText("You last downloaded %s on %s. The web site file is the same date. Do you "
+                       "want to download set again?",
+                       title, ShortDate(config, lastDate));
+        question.icon = tPromptIcon::Question;
+        question.buttons = tPromptButton::Yes | tPromptButton::No;
+        question.defaultButton = tPromptButton::No;
+        if (CurrentPrompt().Show(question).button != tPromptButton::Yes)
+            return {tUpdateOutcome::uoDeclined, QString()};
+    }
+
+    const TKdrList2 catalogue(historyFolder, &config.Abbreviations(), tProgramRole::prDownloader);
+    Log("DownloadSet: kdrlist created: success");
+
+    std::string archive;
+    const bool received = config.WebGetFile(title, address, archive) && !archive.empty();
+    LogFmt("DownloadSet: Zipfile download: %s", received ? "success" : "failed");
+    if (!received) {
+        const QString text =
+            FormatText("Download of %s was not completed.\nError was: %s", title, config.LastError());
+        CurrentPrompt().Info(config.ApplicationTitle(), text);
+        return {tUpdateOutcome::uoFailed, text};
+    }
+
+    tQevZipFile zip;
+    Log("DownloadSet: Create StringStream: Success");
+    Log("DownloadSet: Create inmemory Zip file: Success");
+    if (!zip.Open(archive)) {
+        const QString text =
+            QStringLiteral(
+                "The web site zip file is apparently corrupted and\rcannot be opened.\r\rPlease report "
+                "this to Zentavo technical support by e-mail to ") +
+            Text(config.Versions().Vendor().bugReportAddress) +
+            FormatText("\rwith the subject \"Invalid %s file set\".\r\r", QString::fromLatin1(info.name)) +
+            QStringLiteral(
+                "You may be able to download the individual files using\rthe Update Only my Favorites "
+                "option which do not use\rthe zip files.");
+        CurrentPrompt().Error(QStringLiteral("Download of ") + title, text);
+        return {tUpdateOutcome::uoFailed, text};
+    }
+
+    tSetCounts counts;
+    counts.entries = zip.EntryCount();
+    Open(window, title, counts.entries);
+    for (int i = 0; i < zip.EntryCount(); ++i) {
+        const TFileIndexEntry& entry = zip.GetEntry(i);
+        const QString label = Text(BaseName(entry.name));
+        if (window) {
+            window->SetFileName(label);
+            window->SetPosition(i);
+        }
+        if (Cancelled(window)) break;
+        std::string image;
+        tKdrHeader header;
+        bool valid = IsPlainHistoryFile(entry.name);
+        try {
+            if (valid) image = zip.ExtractFile(i);
+        } catch (const EZipError& error) {
+            // One damaged entry must not end the whole set: it is reported with the invalid ones.
+            LogFmt("DownloadSet: %s: %s", label, QString::fromLatin1(error.what()));
+            valid = false;
+        }
+        if (!valid || !IsHistoryImage(image, header)) {
+            counts.invalid.append(label);
+            continue;
+        }
+        const QString target = historyFolder + Text(LowerCase(entry.name));
+        const tEntryAction action = DecideSetEntry(catalogue, header, target, entry.name);
+        if (action == tEntryAction::eaCurrent) {
+            ++counts.current;
+            continue;
+        }
+        const bool saved =
+            SaveStringDated(target, QByteArray::fromStdString(image), LocalTimeOf(entry.Stamp()));
+        if (action == tEntryAction::eaNew)
+            ++(saved ? counts.added : counts.addFailed);
+        else
+            ++(saved ? counts.updated : counts.updateFailed);
+    }
+
+    QString text = SetResultsText(counts, ShortDate(config, webDate));
+    if (const int removed = RemoveNonFavorites(config); removed > 0) text += RemovedText(config, removed);
+    CurrentPrompt().Info(QStringLiteral("Download of ") + title, text);
+    config.SetLastSetDate(set, webDate);
+    if (window) window->Close();
+    return {tUpdateOutcome::uoCompleted, text};
+}
+
+int RemoveNonFavorites(tConfigData& config) {
+    if (!config.OnlyFavorites()) return 0;
+    const std::string favorites = LowerCase(ToCp1252(config.Favorites()).toStdString()) + ",";
+    const QString folder = config.HistoryFolder();
+    if (folder.isEmpty()) return 0;
+    QStringList removals;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (!name.endsWith(QStringLiteral(".kdr"), Qt::CaseInsensitive)) continue;
+        const std::string base = BaseName(ToCp1252(name).toStdString());
+        if (favorites.find(base + ",") == std::string::npos) removals.append(folder + name);
+    }
+    if (!removals.isEmpty()) ShellDelete(removals, !config.DeleteNoRecycle());
+    return static_cast<int>(removals.size());
+}
+
+namespace {
+
+enum class tFavoriteState { fsUnavailable = 0, fsNew = 1, fsUpdate = 2, fsCurrent = 3 };
+
+tFavoriteState Classify(const QString& folder, const tWebIndexFile& index, const TKdrList2& catalogue,
+                        const std::string& name) {
+    const int line = index.IndexOfName(name);
+    // A name that is no plain history file name would become a path outside the folder.
+    if (line < 0 || !IsValidHistoryName(name) || name.find('.') != std::string::npos)
+        return tFavoriteState::fsUnavailable;
+    const int entry = catalogue.IndexOfFile(Text(name));
+    if (entry >= 1)
+        return index.IndexDate(line) > catalogue.EntryLastDate(entry) ? tFavoriteState::fsUpdate
+                                                                      : tFavoriteState::fsCurrent;
+    const QString path = folder + Text(name) + QStringLiteral(".kdr");
+    if (!QFile::exists(path)) return tFavoriteState::fsNew;
+    const std::string bytes = LoadStringFromFile(path).toStdString();
+    tKdrHeader header;
+    if (!IsHistoryImage(bytes, header)) return tFavoriteState::fsNew;
+    const int own = UnpackDayNumber(header.U16(hdr::kLastDate)) & 0xFFFF;
+    const int web = index.IndexDate(line);
+    if (own != web) return own < web ? tFavoriteState::fsUpdate : tFavoriteState::fsCurrent;
+    return FileSize64(path) == index.IndexSize(line) ? tFavoriteState::fsCurrent : tFavoriteState::fsUpdate;
+}
+
+QString WasWere(int n, const char* one, const char* many) {
+    return QString::fromLatin1(n == 1 ? one : many);
+}
+QString Plural(int n) {
+    return Text(PluralS(n));
+}
+
+} // namespace
+
+tUpdateResult UpdateOnlyFavorites(tConfigData& config, tDownloadProgress* window) {
+    const QString folder = TargetFolder(config);
+    if (folder.isEmpty()) return NoFolder(config);
+    const TKdrList2 catalogue(folder, &config.Abbreviations(), tProgramRole::prDownloader);
+    QStringList names;
+    for (const QString& name : config.Favorites().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names.append(name.trimmed().toLower());
+    const std::string indexText = config.GetWebIndex();
+    if (indexText.empty()) {
+        const QString error =
+            config.LastError().isEmpty() ? QStringLiteral("Unidentified error.") : config.LastError();
+        const QString text = QStringLiteral("Unable to download index of History files from ") +
+                             Text(UrlHost(config.Site())) + QStringLiteral(".\rThe error message was: ") +
+                             error;
+        CurrentPrompt().Info(QStringLiteral("Update Only Favorites - Results"), text);
+        return {tUpdateOutcome::uoFailed, text};
+    }
+    const tWebIndexFile index(indexText);
+
+    std::vector<tFavoriteState> states;
+    int counts[4] = {0, 0, 0, 0};
+    QStringList unavailable;
+    for (const QString& name : names) {
+        const tFavoriteState state = Classify(folder, index, catalogue, ToCp1252(name).toStdString());
+        states.push_back(state);
+        ++counts[static_cast<int>(state)];
+        if (state == tFavoriteState::fsUnavailable) unavailable.append(name);
+    }
+
+    const int toFetch = counts[1] + counts[2];
+    int saved = 0, invalid = 0, saveFailed = 0;
+    if (toFetch > 0) {
+        Open(window, QStringLiteral("Your Favorite Lottery Files"), toFetch);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const tFavoriteState state = states[static_cast<std::size_t>(i)];
+            if (state == tFavoriteState::fsNew || state == tFavoriteState::fsUpdate) {
+                const std::string name = ToCp1252(names[i]).toStdString();
+                const std::string bytes = config.WebGetText(config.SitePath("/update/kdr/" + name + ".kdr"));
+                tKdrHeader header;
+                if (!IsHistoryImage(bytes, header))
+                    ++invalid;
+                else if (WriteFileAtomic(folder + Text(name) + QStringLiteral(".kdr"),
+                                         QByteArray::fromStdString(bytes)))
+                    ++saved;
+                else
+                    ++saveFailed;
+                if (window) window->SetPosition(saved + invalid + saveFailed);
+            }
+            if (Cancelled(window)) break;
+        }
+        if (window) window->Close();
+    }
+
+    if (!unavailable.isEmpty()) {
+        QStringList kept;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (states[static_cast<std::size_t>(i)] != tFavoriteState::fsUnavailable) kept.append(names[i]);
+        config.SetFavorites(kept.join(QLatin1Char(',')));
+    }
+    const int total = static_cast<int>(names.size()) - counts[0];
+    const int removed = RemoveNonFavorites(config);
+
+    QString text;
+    const int u = counts[0];
+    if (u > 0) {
+        text += Text(WrapText(
+            ToCp1252(FormatText(
+                         "%d File%s (%s) %s no longer available from the Zentavo web site. The most likely "
+                         "reason for this is that the structure of the game%s changed or the lottery was "
+                         "discontinued. Please use the \"Choose your Favorite Lotteries\" option to look for "
+                         "the replacement file%s.",
+                         u, Plural(u), unavailable.join(QLatin1Char(',')), WasWere(u, "is", "are"), Plural(u),
+                         Plural(u)))
+                .toStdString(),
+            kWrapWidth));
+        text += QStringLiteral("\n\n") + FormatText("%d unavailable favorite%s removed from your list.\n", u,
+                                                    WasWere(u, " was", "s were"));
+    }
+    if (removed > 0)
+        text += Text(WrapText(
+                    ToCp1252(FormatText("%d non-favorite history file%s were %s from %s.", removed,
+                                        Plural(removed),
+                                        config.DeleteNoRecycle() ? QStringLiteral("deleted")
+                                                                 : QStringLiteral("moved to the recycle bin"),
+                                        StripTrailingBackslashes(config.HistoryFolder())))
+                        .toStdString(),
+                    kWrapWidth)) +
+                QStringLiteral("\n");
+    if (invalid > 0)
+        text += FormatText("%d file%s downloaded had an invalid file format.\r", invalid, Plural(invalid));
+    if (saveFailed > 0)
+        text += FormatText("%d file%s downloaded failed to save to disk.\r", saveFailed, Plural(saveFailed));
+    if (counts[1] > 0)
+        text += FormatText("%d New File%s added.\n", counts[1], WasWere(counts[1], " was", "s were"));
+    if (counts[2] > 0)
+        text += FormatText("%d of your favorites (%d file%s) %s updated.\n", counts[2], total, Plural(total),
+                           WasWere(counts[2], "was", "were"));
+    if (counts[3] > 0)
+        text += FormatText("%d of your %d favorites %s already current\n", counts[3], total,
+                           WasWere(counts[3], "was", "were"));
+    if (!text.isEmpty()) CurrentPrompt().Info(QStringLiteral("Update Only Favorites - Results"), text);
+    return {tUpdateOutcome::uoCompleted, text};
+}
+
+} // namespace kdr

@@ -1,0 +1,29 @@
+#pragma once
+
+// kdrhttp without its window: the updates and the favourites list from the command line, for
+// schedulers and scripts.
+
+#include "udata.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace kdr {
+
+struct tHeadlessCommand {
+    enum tKind { hkWindow, hkHelp, hkUpdate, hkShowFavorites, hkSetFavorites } kind = hkWindow;
+    QString update;    // usa, international, keno or favorites
+    QString favorites; // NAME,NAME for hkSetFavorites
+    bool answerYes = false;
+    std::string site; // replaces the site address of the settings
+};
+
+// False with the reason when the arguments make no command; window switches ("/ns", "/t",
+// "/log") are left to the base data.
+bool ParseHeadless(const QStringList& arguments, tHeadlessCommand& command, QString& error);
+void PrintUsage(std::FILE* out);
+// Exit code: 0 when the run completed, 1 on a failure, whose reason goes to err.
+int RunHeadless(const tHeadlessCommand& command, tConfigData& config, std::FILE* out, std::FILE* err);
+
+} // namespace kdr
