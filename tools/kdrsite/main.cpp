@@ -190,7 +190,9 @@ int Versions(int argc, char** argv) {
     case tVersionsFault::vfNoData:
         throw tSiteError(file.string() + ": empty");
     case tVersionsFault::vfSignature:
-        throw tSiteError(file.string() + ": no \"#ZVV\" signature (a disk copy needs --disk)");
+        throw tSiteError(file.string() + ": no \"#ZVV\" signature" +
+                         (arguments.Flag("--disk") ? " (a disk copy made with another seed?)"
+                                                   : " (a disk copy needs --disk)"));
     case tVersionsFault::vfDecompress:
         throw tSiteError(file.string() +
                          ": the content does not unpack to its announced length (other mask?)");
