@@ -10,8 +10,9 @@ namespace kdr::test {
 
 namespace {
 
-const char kAbbreviations[] = "can=Canada\r\nga=Georgia\r\noh=Ohio\r\npa=Pennsylvania\r\npk=Pick "
-                              "Land\r\ntx=Texas\r\nus=Multi-State\r\n";
+// Georgia and Texas share the multi-state game.
+const char kAbbreviations[] = "can=Canada\r\nga=Georgia\r\noh=Ohio\r\npa=Pennsylvania\r\npk=Pick Land\r\n"
+                              "tx=Texas\r\nus=Multi-State;ga,tx,\r\n";
 
 } // namespace
 
@@ -52,8 +53,10 @@ void DownloadTest::PublishSite(const std::vector<std::string>& leaveOut) {
     }
 }
 
-tConfigData& DownloadTest::Start() {
+tConfigData& DownloadTest::Start(const std::string& site) {
     config.reset();
+    // The old prompt goes first: each puts back the one it found when it goes.
+    prompt.reset();
     prompt = std::make_unique<tScriptedPrompt>();
     tBaseDataSetup setup;
     setup.programKey = QStringLiteral("kdrhttp");
@@ -61,7 +64,8 @@ tConfigData& DownloadTest::Start() {
     setup.program.executablePath = Path(QStringLiteral("program/kdrhttp"));
     setup.program.arguments = {};
     tWebSetup web;
-    web.siteOverride = server ? server->Address() : std::string("127.0.0.1:1");
+    // Port 1 on loopback: a site that cannot be reached.
+    web.siteOverride = !site.empty() ? site : server ? server->Address() : std::string("127.0.0.1:1");
     web.applicationTitle = QStringLiteral("Drawfetch");
     config = std::make_unique<tConfigData>(setup, std::move(web));
     return *config;

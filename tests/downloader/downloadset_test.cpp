@@ -196,15 +196,15 @@ TEST_F(SetDownload, FailuresOfTheSiteOrTheArchiveStoreNoDate) {
         QStringLiteral("The web site zip file is apparently corrupted and\rcannot be opened.")));
     EXPECT_EQ(c.LastSetDate(tHistorySet::hsInternational), 0);
 
-    server->Stop();
+    tConfigData& offline = Start("127.0.0.1:1");
     prompt->Answer(tPromptButton::Yes);
-    result = DownloadSet(c, tHistorySet::hsKeno, nullptr);
+    result = DownloadSet(offline, tHistorySet::hsKeno, nullptr);
     EXPECT_EQ(result.outcome, tUpdateOutcome::uoFailed);
     EXPECT_TRUE(result.text.startsWith(QStringLiteral("Download of Keno History Set to ") +
                                        Path(QStringLiteral("drive/mx")) +
                                        QStringLiteral(" was not completed.\nError was: ")))
         << result.text.toStdString();
-    EXPECT_EQ(c.LastSetDate(tHistorySet::hsKeno), 0);
+    EXPECT_EQ(offline.LastSetDate(tHistorySet::hsKeno), 0);
 }
 
 } // namespace
