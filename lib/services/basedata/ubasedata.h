@@ -106,6 +106,8 @@ public:
     // The downloader beside the history files, else the program of a desktop shortcut to it; empty
     // when it is not found or this is the downloader.
     QString FindDownloader() const;
+    // The portable "mx" folder around the executable; empty when its path has none.
+    QString PortableMxFolder() const;
 
     // ---- Recent files
     int MruMax() const { return m_mruMax; }
@@ -154,8 +156,6 @@ private:
     void InitHints();
     void InitHelp();
     void SaveMainWindow();
-    // The portable "mx" folder around the executable; empty when its path has none.
-    QString PortableMxFolder() const;
     // The path with its drive root replaced by the executable's.
     QString OnExecutableDrive(const QString& path) const;
 

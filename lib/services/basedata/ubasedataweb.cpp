@@ -1,6 +1,7 @@
 #include "ubasedataweb.h"
 
 #include "debuglog.h"
+#include "paths.h"
 #include "process.h"
 #include "prompt.h"
 #include "qevutils.h"
@@ -13,22 +14,36 @@ namespace kdr {
 namespace {
 
 const QString kLastNoticeKey = QStringLiteral("LastNotice");
+const QString kMessageCaption = QStringLiteral("Check for Message from Zentavo");
+
+QString WebText(const std::string& bytes) {
+    return FromCp1252(QByteArray::fromStdString(bytes));
+}
 
 } // namespace
 
 TBaseDataWeb::TBaseDataWeb(const tBaseDataSetup& setup, tWebSetup web)
-    : TBaseData(setup), m_kind(setup.kind), m_applicationTitle(std::move(web.applicationTitle)) {
+    : TBaseData(setup), m_kind(setup.kind), m_applicationTitle(std::move(web.applicationTitle)),
+      m_programVersion((web.programVersion.isEmpty() ? ProgramVersion() : web.programVersion).toStdString()),
+      m_alertViewer(web.alertViewer) {
     web.versions.vendor = ReadVendorSettings(*this, Section(), web.versions.vendor);
     if (!web.siteOverride.empty()) web.versions.vendor.site = web.siteOverride;
     web.versions.testMode = TestMode();
     m_site = web.versions.vendor.site;
     m_versionsUrl = VersionsAddress(m_site, TestMode());
+    tAlertsSetup alerts;
+    alerts.productsFile = web.productsFile;
+    alerts.clock = web.versions.clock;
+    alerts.places =
+        tInventoryPlaces::ForProgram(ExePath(), IsPortableLayout(ExePath()) ? PortableMxFolder() : QString());
     Log("BaseData: create versions file");
     m_versions = std::make_unique<TzvVers>(std::move(web.versions));
+    m_alerts = std::make_unique<TzvAlerts>(*m_versions, std::move(alerts));
 }
 
 TBaseDataWeb::~TBaseDataWeb() {
     Log("basedata.destroy.FreeAndNil(fZvvers)");
+    m_alerts.reset();
     m_versions.reset();
 }
 
@@ -37,8 +52,9 @@ bool TBaseDataWeb::InternetChecks() {
     if (!m_versions->Loaded()) m_versions->LoadFile();
     const bool accessed = m_versions->Loaded();
     if (accessed) {
-        m_upgradeVersion =
-            m_versions->UpgradeOffer(ProgramKey().toStdString(), ProgramVersion().toStdString());
+        m_alertAvailable = m_alerts->AlertAvailable();
+        Log(m_alertAvailable ? "zvvers.alert.available: Yes" : "zvvers.alert.available: No");
+        m_upgradeVersion = m_versions->UpgradeOffer(ProgramKey().toStdString(), m_programVersion);
         Log(m_upgradeVersion.empty() ? "zvvers.upgrade: No" : "zvvers.upgrade: Available");
     }
     Log("InternetChecks.done: ");
@@ -67,12 +83,7 @@ bool TBaseDataWeb::UpgradeCheck(bool interactive) {
             QStringLiteral("Unable to access the Internet or the Zentavo web site. Please try again later. "
                            "If this problem persists please contact Zentavo by phone or email.");
     else if (m_upgradeVersion.empty())
-        message =
-            m_kind == tProgramKind::pkEditor
-                ? QStringLiteral("Zentavo web site was checked and there are no upgrades to this program "
-                                 "available at this time.")
-                : QStringLiteral("Zentavo web site was checked and there is no newer version available at "
-                                 "this time.");
+        message = NoUpgradeMessage();
     if (!message.isEmpty()) {
         if (interactive) CurrentPrompt().Info(m_applicationTitle, message);
         LogFmt("UpgradeCheck.error exit: %s", message);
@@ -85,11 +96,11 @@ bool TBaseDataWeb::UpgradeCheck(bool interactive) {
     question.title = QStringLiteral("Upgrade Available");
     question.content = QStringLiteral("A new version of ") + m_applicationTitle +
                        QStringLiteral(" is available for a free upgrade. The new version is build number ") +
-                       FromCp1252(QByteArray::fromStdString(m_upgradeVersion)) + QStringLiteral(".") +
-                       lineBreaks + QStringLiteral("Install the new version now?");
+                       WebText(m_upgradeVersion) + QStringLiteral(".") + lineBreaks +
+                       QStringLiteral("Install the new version now?");
     question.icon = tPromptIcon::Information;
     question.buttons = tPromptButton::Yes | tPromptButton::No;
-    if (m_kind == tProgramKind::pkDownloader) SetLastNotice(Today());
+    if (m_kind == tProgramKind::pkDownloader) SetLastNotice(m_alerts->TodayNumber());
     bool started = false;
     if (CurrentPrompt().Show(question).button == tPromptButton::Yes) {
         Log("UpgradeCheck.GetNewVersion");
@@ -98,6 +109,91 @@ bool TBaseDataWeb::UpgradeCheck(bool interactive) {
     }
     Log("Upgradecheck.done");
     return started;
+}
+
+QString TBaseDataWeb::NoUpgradeMessage() const {
+    // An entry that offers nothing new is named, so the user learns which version is the newest.
+    if (const std::string newest = NewestVersion();
+        !newest.empty() && PackVersion(m_programVersion) >= PackVersion(newest))
+        return QStringLiteral("The newest version available is ") + WebText(newest) +
+               QStringLiteral(". This is not newer than the version you are using.");
+    return m_kind == tProgramKind::pkEditor
+               ? QStringLiteral("Zentavo web site was checked and there are no upgrades to this program "
+                                "available at this time.")
+               : QStringLiteral("Zentavo web site was checked and there is no newer version available at "
+                                "this time.");
+}
+
+std::string TBaseDataWeb::NewestVersion() const {
+    const int position = m_versions->FindEntry(ProgramKey().toStdString());
+    if (position < 0) return {};
+    const std::string offered = m_versions->NewVersion(position);
+    return TestMode() ? RaiseLastNumber(offered) : offered;
+}
+
+QString TBaseDataWeb::AlertsFolder() const {
+    const QString base = IsPortableLayout(ExePath()) ? PortableMxFolder() : m_versions->SharedDir();
+    return IncludeTrailingBackslash(base) + QStringLiteral("alerts");
+}
+
+void TBaseDataWeb::CheckAlertMessage(bool interactive) {
+    Log("AlertMessage Check");
+    if (interactive) RefreshVersions();
+    InternetChecks();
+    if (!m_versions->Loaded()) {
+        if (interactive)
+            CurrentPrompt().Info(
+                kMessageCaption,
+                QStringLiteral("Unable to access the Internet or the Zentavo web site. If you are "
+                               "sure you are connected to the Internet please try again later. "
+                               "If this problem persists please advise Zentavo of this problem "
+                               "via email."));
+        return;
+    }
+    if (!m_alertAvailable) {
+        if (interactive)
+            CurrentPrompt().Info(kMessageCaption, QStringLiteral("The Zentavo web site was checked and there "
+                                                                 "are no new messages from Zentavo."));
+        return;
+    }
+    tPromptMessage question;
+    question.title = AlertTitle();
+    if (question.title.isEmpty()) question.title = QStringLiteral("Message from Zentavo");
+    question.icon = tPromptIcon::Information;
+    if (m_kind == tProgramKind::pkEditor) {
+        // Nothing is recorded: the editor offers the message again at the next check.
+        question.content = QStringLiteral("A new message to users of this program is available from "
+                                          "Zentavo.\n\nDo you want to view this message now?");
+        question.buttons = tPromptButton::Yes | tPromptButton::No;
+        if (CurrentPrompt().Show(question).button == tPromptButton::Yes) ShowAlert({});
+        return;
+    }
+    SetLastNotice(m_alerts->TodayNumber());
+    question.content = QStringLiteral("A new message to users of this program is available from Zentavo. Do "
+                                      "you want to view this message now?");
+    question.buttons = tPromptButton::Ok | tPromptButton::Cancel;
+    question.defaultButton = tPromptButton::Ok;
+    question.verification = QStringLiteral("Don't offer this message again.\n");
+    const tPromptAnswer answer = CurrentPrompt().Show(question);
+    if (answer.verified)
+        m_alerts->MarkAlertHandled(true);
+    else if (answer.button == tPromptButton::Ok && ShowAlert(m_alerts->AlertName()))
+        m_alerts->MarkAlertHandled(false);
+}
+
+bool TBaseDataWeb::ShowAlert(const QString& name) {
+    const std::string text = DownloadAlert();
+    if (text.empty()) {
+        // Marked as viewed, a message that never arrived would not be offered again.
+        Log("AlertMessage: the message could not be fetched");
+        return false;
+    }
+    ViewMessages(AlertsFolder(), m_alertViewer, name, text);
+    return true;
+}
+
+QString TBaseDataWeb::BrowseAlerts() {
+    return ViewMessages(AlertsFolder(), m_alertViewer, {}, {});
 }
 
 std::int64_t TBaseDataWeb::WebFileSize(const std::string& address) {

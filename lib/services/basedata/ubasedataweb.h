@@ -1,10 +1,12 @@
 #pragma once
 
 // The members of the program base data that reach the vendor web site: the versions object, the
-// start-up checks for an upgrade, the interactive upgrade check and, for the downloader, the web
-// transfers every download goes through.
+// start-up checks for an upgrade and a vendor message, the interactive upgrade and message checks and,
+// for the downloader, the web transfers every download goes through.
 
+#include "alertstore.h"
 #include "ubasedata.h"
+#include "uzvalerts.h"
 #include "uzvvers.h"
 
 #include <QString>
@@ -22,6 +24,12 @@ struct tWebSetup {
     std::string siteOverride;
     // Shown as the caption of the checks' dialogs and passed to the upgrade.
     QString applicationTitle;
+    // The running program's version; empty: ProgramVersion().
+    QString programVersion;
+    // The vendor's product table; empty: ProductsFilePath().
+    QString productsFile;
+    // Not owned; none: fetched messages are stored but not shown.
+    tAlertViewer* alertViewer = nullptr;
 };
 
 class TBaseDataWeb : public TBaseData {
@@ -35,7 +43,8 @@ public:
     const std::string& Site() const { return m_site; }
     const QString& ApplicationTitle() const { return m_applicationTitle; }
 
-    // Loads the versions file and works out the upgrade on offer; false without access to the site.
+    // Loads the versions file and works out the message and the upgrade on offer; false without access
+    // to the site.
     bool InternetChecks();
     // InternetChecks, when either start-up switch is on.
     void StartupChecks();
@@ -46,6 +55,20 @@ public:
     // True when an installer was started.
     bool UpgradeCheck(bool interactive);
     const std::string& UpgradeVersion() const { return m_upgradeVersion; }
+
+    // ---- Vendor messages
+    // Whether the last InternetChecks found a message to offer.
+    bool AlertAvailable() const { return m_alertAvailable; }
+    QString AlertTitle() const { return m_alerts->AlertTitle(); }
+    std::string DownloadAlert() { return m_alerts->DownloadAlert(); }
+    TzvAlerts& Alerts() { return *m_alerts; }
+    // "alerts" in the vendor data folder of a portable installation, else in the vendor's shared folder.
+    QString AlertsFolder() const;
+    // Offers a waiting message; interactive when the user asked for it, silent about "nothing new"
+    // otherwise. The downloader records the user's answer in the message log.
+    void CheckAlertMessage(bool interactive);
+    // The viewer over the stored messages; the newest one's file name afterwards.
+    QString BrowseAlerts();
 
     // ---- Transfers of the downloader
     bool FreshDownload() const { return m_versions->FreshDownload(); }
@@ -64,11 +87,24 @@ protected:
     void SetLastError(const QString& text) { m_lastError = text; }
 
 private:
+    // The version the versions file names for this program (raised in test mode, as offers are); empty
+    // without an entry.
+    std::string NewestVersion() const;
+    // Why no upgrade is on offer, when the versions file was read.
+    QString NoUpgradeMessage() const;
+    // Fetches the current message and shows it stored under the name; false when it could not be fetched.
+    bool ShowAlert(const QString& name);
+
     tProgramKind m_kind;
     std::string m_site;
     std::string m_versionsUrl;
     QString m_applicationTitle;
+    std::string m_programVersion;
+    tAlertViewer* m_alertViewer;
     std::unique_ptr<TzvVers> m_versions;
+    // Holds on to the versions object, so it goes first.
+    std::unique_ptr<TzvAlerts> m_alerts;
+    bool m_alertAvailable = false;
     std::string m_upgradeVersion;
     QString m_lastError;
 };
