@@ -113,7 +113,7 @@ bool TBaseDataWeb::UpgradeCheck(bool interactive) {
 
 QString TBaseDataWeb::NoUpgradeMessage() const {
     // An entry that offers nothing new is named, so the user learns which version is the newest.
-    if (const std::string newest = NewestVersion();
+    if (const std::string newest = m_versions->OfferedVersion(ProgramKey().toStdString());
         !newest.empty() && PackVersion(m_programVersion) >= PackVersion(newest))
         return QStringLiteral("The newest version available is ") + WebText(newest) +
                QStringLiteral(". This is not newer than the version you are using.");
@@ -122,13 +122,6 @@ QString TBaseDataWeb::NoUpgradeMessage() const {
                                 "available at this time.")
                : QStringLiteral("Zentavo web site was checked and there is no newer version available at "
                                 "this time.");
-}
-
-std::string TBaseDataWeb::NewestVersion() const {
-    const int position = m_versions->FindEntry(ProgramKey().toStdString());
-    if (position < 0) return {};
-    const std::string offered = m_versions->NewVersion(position);
-    return TestMode() ? RaiseLastNumber(offered) : offered;
 }
 
 QString TBaseDataWeb::AlertsFolder() const {

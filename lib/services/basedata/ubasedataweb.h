@@ -88,8 +88,6 @@ protected:
 
 private:
     // The version the versions file names for this program (raised in test mode, as offers are); empty
-    // without an entry.
-    std::string NewestVersion() const;
     // Why no upgrade is on offer, when the versions file was read.
     QString NoUpgradeMessage() const;
     // Fetches the current message and shows it stored under the name; false when it could not be fetched.

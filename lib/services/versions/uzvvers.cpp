@@ -250,13 +250,18 @@ std::string TzvVers::UpgradeFileName(int position) const {
     return folder.empty() ? name : folder + '/' + name;
 }
 
-std::string TzvVers::UpgradeOffer(const std::string& key, const std::string& runningVersion) const {
+std::string TzvVers::OfferedVersion(const std::string& key) const {
     const int position = FindEntry(key);
     if (position < 0) return {};
-    std::string offered = NewVersion(position);
-    if (m_testMode) offered = RaiseLastNumber(offered);
+    const std::string offered = NewVersion(position);
+    return m_testMode ? RaiseLastNumber(offered) : offered;
+}
+
+std::string TzvVers::UpgradeOffer(const std::string& key, const std::string& runningVersion) const {
+    const std::string offered = OfferedVersion(key);
+    if (offered.empty()) return {};
     const std::uint32_t running = PackVersion(runningVersion);
-    const bool offers = PackVersion(MinVersion(position)) <= running && running < PackVersion(offered);
+    const bool offers = PackVersion(MinVersion(FindEntry(key))) <= running && running < PackVersion(offered);
     return offers ? offered : std::string();
 }
 

@@ -79,6 +79,8 @@ public:
     std::string UpgradeFileName(int position) const;
     // The installer's Ed25519 signature (base64), the entry's fifth field.
     std::string UpgradeSignature(int position) const { return EntryField(m_upgrades, position, 5); }
+    // The entry's new version, raised by one in test mode; empty when the program has no entry.
+    std::string OfferedVersion(const std::string& key) const;
     // The version offered to a program running runningVersion (raised by one in test mode), when the
     // running version is at least the entry's minimum and below the offered one; else empty.
     std::string UpgradeOffer(const std::string& key, const std::string& runningVersion) const;
