@@ -579,17 +579,8 @@ void tKdr::SortDrawings() {
 
 int tKdr::FindByDate(PackedDate date) {
     const int count = DrawCount();
-    int low = 1, high = count;
-    if (count > 10 && PackedDateOf(count - 9) < date) low = count - 9;
-    // First drawing in low..high whose date is not before the one sought.
-    while (low <= high) {
-        const int mid = low + (high - low) / 2;
-        if (PackedDateOf(mid) < date)
-            low = mid + 1;
-        else
-            high = mid - 1;
-    }
-    int found = low;
+    const int low = count > 10 && PackedDateOf(count - 9) < date ? count - 9 : 1;
+    int found = FirstDrawingFrom(date, low);
     while (found < count && PackedDateOf(found + 1) == date)
         ++found;
     m_lastFound = std::min(found, count);
@@ -816,8 +807,8 @@ int tKdr::UniqueGaps(int index) const {
     return static_cast<int>(gaps.count()) - (n - 1);
 }
 
-int tKdr::FirstDrawingFrom(PackedDate date) const {
-    int low = 1, high = DrawCount();
+int tKdr::FirstDrawingFrom(PackedDate date, int low) const {
+    int high = DrawCount();
     while (low <= high) {
         const int mid = low + (high - low) / 2;
         if (PackedDateOf(mid) < date)

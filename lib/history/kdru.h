@@ -7,8 +7,8 @@
 #include "qevutils.h"
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,7 +174,8 @@ private:
     void RemoveEntry(int i);
     void SetFirstDateEverywhere(PackedDate date);
     void DropIncompleteTail();
-    int FirstDrawingFrom(PackedDate date) const;
+    // The first drawing from low on whose date is not before the date; DrawCount() + 1 when none.
+    int FirstDrawingFrom(PackedDate date, int low = 1) const;
     bool Parse(const std::uint8_t* bytes, std::size_t size);
     void ComputeRange();
     void ApplyRangeStart(int value);

@@ -65,15 +65,15 @@ QString PlatformFolder(ShellFolder folder) {
     return {};
 }
 
-QString LowerOnWindows(const QString& path) {
+} // namespace
+
+QString PathCase(const QString& path) {
 #ifdef Q_OS_WIN
     return path.toLower();
 #else
     return path;
 #endif
 }
-
-} // namespace
 
 QString ExecutableFilePath() {
     if (QCoreApplication::instance() != nullptr) return QCoreApplication::applicationFilePath();
@@ -93,11 +93,11 @@ QString SpecialFolder(ShellFolder folder) {
 }
 
 QString ProgramFilesFolder() {
-    return LowerOnWindows(SpecialFolder(ShellFolder::sfProgramFiles));
+    return PathCase(SpecialFolder(ShellFolder::sfProgramFiles));
 }
 
 QString CommonDocumentsFolder() {
-    const QString folder = LowerOnWindows(SpecialFolder(ShellFolder::sfCommonDocuments));
+    const QString folder = PathCase(SpecialFolder(ShellFolder::sfCommonDocuments));
     if (folder.isEmpty() || folder.endsWith(QDir::separator())) return folder;
     return folder + QDir::separator();
 }

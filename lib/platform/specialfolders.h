@@ -26,4 +26,8 @@ QString CommonDocumentsFolder();
 // The running program's file: its path as the system reports it.
 QString ExecutableFilePath();
 
+// Windows paths compare without regard to case and are kept in lower case; Linux file systems
+// tell case apart, so their paths stay as they are.
+QString PathCase(const QString& path);
+
 } // namespace kdr

@@ -109,14 +109,6 @@ std::vector<std::string> SplitLines(const QByteArray& text) {
     return lines;
 }
 
-QString PathCase(const QString& path) {
-#ifdef Q_OS_WIN
-    return path.toLower();
-#else
-    return path;
-#endif
-}
-
 void CopyAbbrevFile(const QString& fromFolder, const QString& toFolder) {
     if (fromFolder.isEmpty()) return;
     QFile source(fromFolder + kAbbrevName);

@@ -10,18 +10,7 @@ namespace kdr {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Linux file systems tell case apart, so only Windows paths may be lower-cased.
-QString PathCase(const QString& path) {
-#ifdef Q_OS_WIN
-    return path.toLower();
-#else
-    return path;
-#endif
-}
-
-} // namespace
+namespace {} // namespace
 
 QString ConfigFilePath(const QString& programKey) {
     return ConfigFilePath(programKey, ExecutableFilePath());
@@ -36,7 +25,8 @@ QString ConfigFilePath(const QString& programKey, const QString& executablePath)
 
     // Tests and scripted runs keep every program's settings in a folder of their own.
     const QString redirected = qEnvironmentVariable("KDR_CONFIG_DIR");
-    if (!redirected.isEmpty()) return IncludeTrailingBackslash(QDir(redirected).absolutePath()) + exeName + u".ini"_s;
+    if (!redirected.isEmpty())
+        return IncludeTrailingBackslash(QDir(redirected).absolutePath()) + exeName + u".ini"_s;
 
     // Only a whole folder of the path counts, and an unknown folder matches nothing.
     const QString programFiles = IncludeTrailingBackslash(ProgramFilesFolder());

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+// Local sockets, processes and the broadcast need an application object and its event loop.
 int main(int argc, char** argv) {
     // Loopback requests must not wander off to a proxy of the machine running the tests.
     for (const char* name :
