@@ -10,8 +10,6 @@ namespace kdr {
 
 using namespace Qt::StringLiterals;
 
-namespace {} // namespace
-
 QString ConfigFilePath(const QString& programKey) {
     return ConfigFilePath(programKey, ExecutableFilePath());
 }
