@@ -1,5 +1,6 @@
 #include "udownload.h"
 
+#include "batchedwrite.h"
 #include "debuglog.h"
 #include "downloadprogress.h"
 #include "fileio.h"
@@ -205,6 +206,9 @@ tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgres
 
     tSetCounts counts;
     counts.entries = zip.EntryCount();
+    // Every file is replaced crash-safe, with one wait for the disk for the whole set.
+    tBatchedWriter writes;
+    std::vector<tEntryAction> actions;
     Open(window, title, counts.entries);
     for (int i = 0; i < zip.EntryCount(); ++i) {
         const TFileIndexEntry& entry = zip.GetEntry(i);
@@ -234,12 +238,15 @@ tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgres
             ++counts.current;
             continue;
         }
-        const bool saved =
-            SaveStringDated(target, QByteArray::fromStdString(image), LocalTimeOf(entry.Stamp()));
-        if (action == tEntryAction::eaNew)
-            ++(saved ? counts.added : counts.addFailed);
+        writes.Add(target, QByteArray::fromStdString(image), LocalTimeOf(entry.Stamp()));
+        actions.push_back(action);
+    }
+    const std::vector<bool> saved = writes.Commit();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (actions[i] == tEntryAction::eaNew)
+            ++(saved[i] ? counts.added : counts.addFailed);
         else
-            ++(saved ? counts.updated : counts.updateFailed);
+            ++(saved[i] ? counts.updated : counts.updateFailed);
     }
 
     QString text = SetResultsText(counts, ShortDate(config, webDate));
@@ -329,26 +336,30 @@ tUpdateResult UpdateOnlyFavorites(tConfigData& config, tDownloadProgress* window
     }
 
     const int toFetch = counts[1] + counts[2];
-    int saved = 0, invalid = 0, saveFailed = 0;
+    int invalid = 0, saveFailed = 0;
     if (toFetch > 0) {
         Open(window, QStringLiteral("Your Favorite Lottery Files"), toFetch);
+        tBatchedWriter writes;
+        int written = 0;
         for (qsizetype i = 0; i < names.size(); ++i) {
             const tFavoriteState state = states[static_cast<std::size_t>(i)];
             if (state == tFavoriteState::fsNew || state == tFavoriteState::fsUpdate) {
                 const std::string name = ToCp1252(names[i]).toStdString();
                 const std::string bytes = config.WebGetText(config.SitePath("/update/kdr/" + name + ".kdr"));
                 tKdrHeader header;
-                if (!IsHistoryImage(bytes, header))
+                if (!IsHistoryImage(bytes, header)) {
                     ++invalid;
-                else if (WriteFileAtomic(folder + Text(name) + QStringLiteral(".kdr"),
-                                         QByteArray::fromStdString(bytes)))
-                    ++saved;
-                else
-                    ++saveFailed;
-                if (window) window->SetPosition(saved + invalid + saveFailed);
+                } else {
+                    writes.Add(folder + Text(name) + QStringLiteral(".kdr"),
+                               QByteArray::fromStdString(bytes));
+                    ++written;
+                }
+                if (window) window->SetPosition(written + invalid);
             }
             if (Cancelled(window)) break;
         }
+        for (const bool saved : writes.Commit())
+            if (!saved) ++saveFailed;
         if (window) window->Close();
     }
 

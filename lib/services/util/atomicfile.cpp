@@ -29,21 +29,6 @@ bool FlushToDisk(std::FILE* file) {
 #endif
 }
 
-bool ReplaceFile(const fs::path& from, const fs::path& to) {
-#ifdef _WIN32
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
-    // The rename itself must reach the disk too.
-    const int dir = open(to.parent_path().empty() ? "." : to.parent_path().c_str(), O_RDONLY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-#endif
-}
-
 std::FILE* CreateTemporary(const fs::path& target, fs::path& temporary) {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -64,6 +49,51 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path& temporary) {
 
 } // namespace
 
+bool MoveOver(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+void SyncFolder(const fs::path& folder) {
+#ifndef _WIN32
+    // A rename reaches the disk with its folder.
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+#else
+    (void)folder;
+#endif
+}
+
+bool FlushFile(const fs::path& path) {
+#ifdef _WIN32
+    std::FILE* file = _wfopen(path.c_str(), L"rb+");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "rb+");
+#endif
+    if (!file) return false;
+    const bool flushed = FlushToDisk(file);
+    return std::fclose(file) == 0 && flushed;
+}
+
+bool SyncFileSystemOf(const fs::path& path) {
+#ifdef __linux__
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool synced = syncfs(fd) == 0;
+    close(fd);
+    return synced;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
                          std::string& error) {
     const fs::path target(path);
@@ -81,8 +111,9 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
         std::error_code ec;
         const fs::file_status old = fs::status(target, ec);
         if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
-        ok = ReplaceFile(temporary, target);
+        ok = MoveOver(temporary, target);
         savedErrno = errno;
+        if (ok) SyncFolder(target.parent_path());
     } else if (savedErrno == 0) {
         savedErrno = errno;
     }

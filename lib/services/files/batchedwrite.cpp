@@ -1,0 +1,62 @@
+#include "batchedwrite.h"
+
+#include "atomicfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <set>
+
+namespace kdr {
+
+namespace {
+
+std::filesystem::path NativePath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+} // namespace
+
+tBatchedWriter::~tBatchedWriter() {
+    for (const tPending& pending : m_pending)
+        if (pending.written) QFile::remove(pending.temporary);
+}
+
+void tBatchedWriter::Add(const QString& target, const QByteArray& bytes, const QDateTime& modified) {
+    tPending pending{target + QStringLiteral(".part") +
+                         QString::number(QRandomGenerator::global()->bounded(1000000)),
+                     target, false};
+    QFile file(pending.temporary);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        pending.written =
+            file.write(bytes) == bytes.size() && file.flush() &&
+            (!modified.isValid() || file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        if (!pending.written) file.remove();
+    }
+    m_pending.push_back(pending);
+}
+
+std::vector<bool> tBatchedWriter::Commit() {
+    std::set<QString> folders;
+    for (const tPending& pending : m_pending)
+        if (pending.written) folders.insert(QFileInfo(pending.target).absolutePath());
+    bool synced = true;
+    for (const QString& folder : folders)
+        synced = SyncFileSystemOf(NativePath(folder)) && synced;
+
+    std::vector<bool> replaced;
+    for (tPending& pending : m_pending) {
+        bool ok = pending.written && (synced || FlushFile(NativePath(pending.temporary)));
+        ok = ok && MoveOver(NativePath(pending.temporary), NativePath(pending.target));
+        if (pending.written && !ok) QFile::remove(pending.temporary);
+        pending.written = false;
+        replaced.push_back(ok);
+    }
+    for (const QString& folder : folders)
+        SyncFolder(NativePath(folder));
+    m_pending.clear();
+    return replaced;
+}
+
+} // namespace kdr

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace kdr {
+
+// Replaces many files crash-safe at the cost of one wait for the disk rather than one per file:
+// each file is written beside its target, the file system is synced once, and then every file is
+// moved over its target in one step. A crash leaves each target whole, old or new.
+class tBatchedWriter {
+public:
+    tBatchedWriter() = default;
+    tBatchedWriter(const tBatchedWriter&) = delete;
+    tBatchedWriter& operator=(const tBatchedWriter&) = delete;
+    // Removes what was never committed.
+    ~tBatchedWriter();
+
+    // Writes the new content beside the target, with the modification time when one is given.
+    void Add(const QString& target, const QByteArray& bytes, const QDateTime& modified = {});
+    // Whether each target, in the order added, now holds its new content.
+    std::vector<bool> Commit();
+
+private:
+    struct tPending {
+        QString temporary;
+        QString target;
+        bool written = false;
+    };
+    std::vector<tPending> m_pending;
+};
+
+} // namespace kdr
