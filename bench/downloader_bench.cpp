@@ -4,7 +4,7 @@
 // against one "curl" process per file. The archive transfer, the extraction and the crash-safe writes
 // are measured on their own so that the share of each in the set download can be read off.
 
-#include "fileio.h"
+#include "batchedwrite.h"
 #include "qevzip.h"
 #include "samplehistories.h"
 #include "scriptedprompt.h"
@@ -274,8 +274,8 @@ void BM_ExtractOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractOnly)->Apply(Measured);
 
-// The writes of a download into an empty folder alone: each file written aside, synced, dated and
-// then put in place, as DownloadSet writes it.
+// The writes of a download into an empty folder alone: each file written aside and dated, one sync
+// for the batch, then every file put in place, as DownloadSet writes them.
 void BM_CrashSafeWritesOnly(benchmark::State& state) {
     Bench* b = Ready(state);
     if (!b) return;
@@ -294,8 +294,10 @@ void BM_CrashSafeWritesOnly(benchmark::State& state) {
         state.PauseTiming();
         Refill(folder.toStdString());
         state.ResumeTiming();
-        for (const auto& [name, bytes] : files) {
-            if (!SaveStringDated(folder + name, bytes, stamp)) {
+        tBatchedWriter writes;
+        for (const auto& [name, bytes] : files) writes.Add(folder + name, bytes, stamp);
+        for (const bool written : writes.Commit()) {
+            if (!written) {
                 state.SkipWithError("a write failed");
                 return;
             }
