@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct tSpec {
+struct tField {
     bool left = false;
     bool zeros = false;
     int width = 0;
@@ -27,21 +27,21 @@ int ReadNumber(const char*& p) {
     return value;
 }
 
-tSpec ReadSpec(const char*& p) {
-    tSpec spec;
+tField ReadSpec(const char*& p) {
+    tField field;
     for (;; ++p) {
         if (*p == '-')
-            spec.left = true;
+            field.left = true;
         else if (*p == '0')
-            spec.zeros = true;
+            field.zeros = true;
         else
             break;
     }
-    spec.width = ReadNumber(p);
-    if (*p == '.') spec.precision = ReadNumber(++p);
-    spec.conversion = *p;
+    field.width = ReadNumber(p);
+    if (*p == '.') field.precision = ReadNumber(++p);
+    field.conversion = *p;
     if (*p != '\0') ++p;
-    return spec;
+    return field;
 }
 
 QString Grouped(const QString& digits) {
@@ -59,11 +59,11 @@ struct tNumber {
     QString digits;
 };
 
-tNumber IntegerText(const tArg& arg, const tSpec& spec) {
+tNumber IntegerText(const tArg& arg, const tField& field) {
     tNumber number;
-    if (spec.conversion == 'x' || spec.conversion == 'X') {
+    if (field.conversion == 'x' || field.conversion == 'X') {
         number.digits = QString::number(arg.bits, 16);
-        if (spec.conversion == 'X') number.digits = number.digits.toUpper();
+        if (field.conversion == 'X') number.digits = number.digits.toUpper();
     } else if (arg.isUnsigned) {
         number.digits = QString::number(arg.bits);
     } else {
@@ -73,8 +73,8 @@ tNumber IntegerText(const tArg& arg, const tSpec& spec) {
             number.negative ? 0ull - static_cast<unsigned long long>(arg.integer) : arg.bits;
         number.digits = QString::number(magnitude);
     }
-    if (spec.precision > number.digits.size())
-        number.digits = number.digits.rightJustified(spec.precision, u'0');
+    if (field.precision > number.digits.size())
+        number.digits = number.digits.rightJustified(field.precision, u'0');
     return number;
 }
 
@@ -90,32 +90,32 @@ tNumber RealText(double value, int decimals, bool grouped) {
     return number;
 }
 
-QString Converted(const tArg& arg, const tSpec& spec) {
+QString Converted(const tArg& arg, const tField& field) {
     tNumber number;
-    switch (spec.conversion) {
+    switch (field.conversion) {
     case 's':
-        return spec.precision >= 0 ? arg.text.left(spec.precision) : arg.text;
+        return field.precision >= 0 ? arg.text.left(field.precision) : arg.text;
     case 'f':
-        number = RealText(arg.real, spec.precision >= 0 ? spec.precision : 6, false);
+        number = RealText(arg.real, field.precision >= 0 ? field.precision : 6, false);
         break;
     case 'n':
-        if (arg.kind == tArgKind::Integer && spec.precision == 0) {
-            number = IntegerText(arg, tSpec{});
+        if (arg.kind == tArgKind::Integer && field.precision == 0) {
+            number = IntegerText(arg, tField{});
             number.digits = Grouped(number.digits);
         } else {
             const double value =
                 arg.kind == tArgKind::Integer
                     ? (arg.isUnsigned ? static_cast<double>(arg.bits) : static_cast<double>(arg.integer))
                     : arg.real;
-            number = RealText(value, spec.precision >= 0 ? spec.precision : 2, true);
+            number = RealText(value, field.precision >= 0 ? field.precision : 2, true);
         }
         break;
     default:
-        number = IntegerText(arg, spec);
+        number = IntegerText(arg, field);
         break;
     }
     const QString sign = number.negative ? u"-"_s : QString();
-    if (spec.zeros && !spec.left) return sign + number.digits.rightJustified(spec.width - sign.size(), u'0');
+    if (field.zeros && !field.left) return sign + number.digits.rightJustified(field.width - sign.size(), u'0');
     return sign + number.digits;
 }
 
@@ -142,12 +142,12 @@ QString Apply(const char* format, const tArg* args, std::size_t count) {
             literal = ++p;
             continue;
         }
-        const tSpec spec = ReadSpec(p);
+        const tField field = ReadSpec(p);
         literal = p;
         // The compile-time check makes these hold; they guard a format assembled by hand all the same.
-        if (used == count || spec.conversion == '\0') break;
-        const QString text = Converted(args[used++], spec);
-        result += spec.left ? text.leftJustified(spec.width) : text.rightJustified(spec.width);
+        if (used == count || field.conversion == '\0') break;
+        const QString text = Converted(args[used++], field);
+        result += field.left ? text.leftJustified(field.width) : text.rightJustified(field.width);
     }
     result += QString::fromUtf8(literal, p - literal);
     return result;
