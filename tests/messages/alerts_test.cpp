@@ -31,8 +31,8 @@ protected:
         alertsSetup.clock = [this] { return now; };
         alerts = std::make_unique<TzvAlerts>(*versions, std::move(alertsSetup));
     }
-    bool Offers(const tMessageSpec& spec) {
-        PublishMessages({spec});
+    bool Offers(const tPublishedMessage& message) {
+        PublishMessages({message});
         Open();
         return alerts->AlertAvailable();
     }

@@ -57,9 +57,9 @@ std::string AlertSiteTest::DateText(int offset) const {
     return TwoDigitText(date.month) + '/' + TwoDigitText(date.day) + '/' + std::to_string(date.year);
 }
 
-std::string AlertSiteTest::Entry(const tMessageSpec& spec) const {
-    return spec.name + '=' + DateText(spec.offset) + ',' + std::to_string(spec.days) + ",\"" + spec.title +
-           "\"," + spec.all + ',' + spec.none + ',' + spec.one;
+std::string AlertSiteTest::Entry(const tPublishedMessage& message) const {
+    return message.name + '=' + DateText(message.offset) + ',' + std::to_string(message.days) + ",\"" + message.title +
+           "\"," + message.all + ',' + message.none + ',' + message.one;
 }
 
 void AlertSiteTest::PublishVersions(const std::string& messageLines, const std::string& upgradeLines) const {
@@ -70,10 +70,10 @@ void AlertSiteTest::PublishVersions(const std::string& messageLines, const std::
     Publish("exes/tzvvers.dat", file);
 }
 
-void AlertSiteTest::PublishMessages(const std::vector<tMessageSpec>& specs) const {
+void AlertSiteTest::PublishMessages(const std::vector<tPublishedMessage>& specs) const {
     std::string lines;
-    for (const tMessageSpec& spec : specs)
-        lines += Entry(spec) + '\n';
+    for (const tPublishedMessage& message : specs)
+        lines += Entry(message) + '\n';
     PublishVersions(lines);
 }
 

@@ -22,7 +22,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace kdr::test {
 
 // A message entry starting `offset` days from today.
-struct tMessageSpec {
+struct tPublishedMessage {
     std::string name;
     int offset = 0;
     int days = 30;
@@ -39,10 +39,10 @@ protected:
 
     // "MM/DD/YYYY" of today + offset.
     std::string DateText(int offset) const;
-    std::string Entry(const tMessageSpec& spec) const;
+    std::string Entry(const tPublishedMessage& message) const;
     // Publishes the versions file (and its test-mode twin) with these blocks.
     void PublishVersions(const std::string& messageLines, const std::string& upgradeLines = {}) const;
-    void PublishMessages(const std::vector<tMessageSpec>& specs) const;
+    void PublishMessages(const std::vector<tPublishedMessage>& specs) const;
     // The message file as the vendor publishes it, packed and scrambled.
     void PublishMessageFile(const std::string& name, const std::string& text) const;
     void Publish(const std::string& path, const std::string& bytes) const;
