@@ -90,7 +90,7 @@ tUpdateResult NoFolder(const tConfigData& config) {
 
 enum class tEntryAction { eaNew, eaUpdate, eaCurrent };
 
-// Games of two numbers or fewer are not catalogued: their file on disk decides.
+// Games of two numbers or fewer are decided by the header of the file on disk, not the catalogue.
 tEntryAction DecideSetEntry(const TKdrList2& catalogue, const tKdrHeader& image, const QString& target,
                             const std::string& name) {
     if (image.DrawSize() >= 3) {
