@@ -171,6 +171,12 @@ std::vector<std::uint8_t> tKdr::SaveToBytes() {
         m_header.SetU8(hdr::kMode, packed.modeByte);
         m_header.SetU16(hdr::kPackedLength, static_cast<std::uint16_t>(packed.data.size()));
         data = std::move(packed.data);
+        if (packed.modeByte != mode::kRaw) {
+            // The model holds what a reader will find: a date the day arithmetic cannot carry (a
+            // damaged day 0 or 31 February) and the order a bitmap drops come back as decoded.
+            m_drawings = UnpackDrawings(m_header, data.data(), data.size());
+            m_header.SetU16(hdr::kLastDate, PackedDateOf(DrawCount()));
+        }
     }
     std::vector<std::uint8_t> image(m_header.bytes.begin(), m_header.bytes.end());
     image.insert(image.end(), data.begin(), data.end());

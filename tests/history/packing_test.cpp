@@ -372,3 +372,25 @@ TEST(Loading, AMissingFileIsReportedToTheUser) {
 
 } // namespace
 } // namespace kdr
+
+namespace kdr {
+namespace {
+
+TEST(Saving, TheModelHoldsWhatTheFileWillGiveBack) {
+    // Day 0 of March cannot be carried by the day gaps: it comes back as the last day of February.
+    tKdr history;
+    test::Build(history, {2, 0, 9, 2}, {{2020, 2, 27, {1, 2}}, {2020, 2, 28, {3, 4}}, {2020, 3, 1, {5, 6}}});
+    tDrawRecord damaged = history.Drawing(3);
+    damaged.date = static_cast<PackedDate>((70 << 9) | (3 << 5));
+    history.SetDrawing(3, damaged);
+    const std::vector<std::uint8_t> image = history.SaveToBytes();
+    tKdr reread;
+    ASSERT_TRUE(reread.LoadFromBytes(image.data(), image.size(), true));
+    EXPECT_EQ(history.Records(), reread.Records());
+    EXPECT_EQ(history.Header().U16(hdr::kLastDate), test::P(2020, 2, 29));
+    reread.SetReadOnly(false);
+    EXPECT_EQ(reread.SaveToBytes(), image);
+}
+
+} // namespace
+} // namespace kdr
