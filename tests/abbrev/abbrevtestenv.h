@@ -3,6 +3,8 @@
 // Every test runs in folders of its own: the user's folders, the common documents and application
 // data folders and the runtime folder where the broadcast meets all point into a temporary folder.
 
+#include "testenv.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,65 +30,20 @@ QT_END_NAMESPACE
 
 namespace kdr::test {
 
-class AbbrevEnvTest : public ::testing::Test {
+class AbbrevEnvTest : public PlatformTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        Set("HOME", Path(u"home"));
-        Set("XDG_CONFIG_HOME", Path(u"config"));
-        Set("XDG_DATA_HOME", Path(u"data"));
-        Set("KDR_RUNTIME_DIR", Path(u"run"));
-        Set("KDR_COMMON_DOCUMENTS", Path(u"docs"));
-        Set("KDR_COMMON_APPDATA", Path(u"appdata"));
-        Set("KDR_LOG_DIR", Path(u"log"));
-        QDir().mkpath(Path(u"home"));
-    }
-    void TearDown() override {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second)
-                qputenv(it->first.constData(), *it->second);
-            else
-                qunsetenv(it->first.constData());
-        }
+        PlatformTest::SetUp();
+        m_env.Set("KDR_COMMON_DOCUMENTS", Path(u"docs"));
+        m_env.Set("KDR_COMMON_APPDATA", Path(u"appdata"));
+        m_env.Set("KDR_LOG_DIR", Path(u"log"));
     }
 
-    void Set(const char* name, const QString& value) {
-        std::optional<QByteArray> old;
-        if (qEnvironmentVariableIsSet(name)) old = qgetenv(name);
-        m_saved.emplace_back(QByteArray(name), std::move(old));
-        qputenv(name, value.toUtf8());
-    }
-
-    QString Path(QStringView relative) const { return m_dir.path() + u'/' + relative.toString(); }
+    void Set(const char* name, const QString& value) { m_env.Set(name, value); }
+    QString Path(QStringView relative) const { return PlatformTest::Path(relative.toString()); }
     // Where the store of a program that is not portable keeps abbrev.dat.
     QString DocumentsFile() const { return Path(u"docs/zentavo/abbrev.dat"); }
-
-    QTemporaryDir m_dir;
-
-private:
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
 };
-
-inline bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs the event loop until done() holds or 10 s pass (a bound against hangs, not a timing).
-inline bool WaitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Makes every write of a regular file beyond the given size fail, as a full disk or a crash in the
 // middle of writing would leave it; also for root, whom a read-only folder does not stop.
