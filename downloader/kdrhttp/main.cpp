@@ -3,7 +3,7 @@
 #include "headless.h"
 #include "paths.h"
 #include "singleinstance.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 #include "textprogress.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 
 #include "broadcast.h"
 #include "singleinstance.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

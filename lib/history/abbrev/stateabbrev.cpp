@@ -8,7 +8,7 @@
 #include "inifile.h"
 #include "paths.h"
 #include "qevutils.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 #include "textcodec.h"
 
 #include <QDir>

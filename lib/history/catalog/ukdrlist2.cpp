@@ -8,7 +8,7 @@
 #include "paths.h"
 #include "qevutils.h"
 #include "shelldelete.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 #include "textcodec.h"
 
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "fileio.h"
 #include "paths.h"
 #include "process.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "configpath.h"
 
 #include "paths.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 
 #include <QDir>
 #include <QFileInfo>

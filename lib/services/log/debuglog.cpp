@@ -14,7 +14,7 @@
 #include "fileio.h"
 #include "paths.h"
 #include "process.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 #include "textcodec.h"
 
 namespace kdr {

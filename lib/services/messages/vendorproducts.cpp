@@ -4,7 +4,7 @@
 #include "fileio.h"
 #include "inifile.h"
 #include "qevutils.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 #include "textcodec.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "process.h"
 #include "qevutils.h"
 #include "safeformat.h"
-#include "specialfolders.h"
+#include "shellfolders.h"
 #include "upgradesignature.h"
 
 #include <QDir>
