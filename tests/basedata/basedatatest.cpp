@@ -11,11 +11,7 @@ using namespace Qt::StringLiterals;
 
 void BaseDataTest::SetUp() {
     PlatformTest::SetUp();
-    m_env.Set("KDR_COMMON_DOCUMENTS", Path(u"docs"_s));
-    m_env.Set("KDR_COMMON_APPDATA", Path(u"appdata"_s));
-    m_env.Set("KDR_PROGRAM_FILES", Path(u"programs"_s));
-    m_env.Set("KDR_DESKTOP", Path(u"desktop"_s));
-    m_env.Set("KDR_LOG_DIR", Path(u"logs"_s));
+    RedirectProgramFolders();
     SetDriveRoots({u"driveC"_s, u"driveD"_s});
     QDir().mkpath(Path(u"driveC"_s));
     QDir().mkpath(Path(u"driveD"_s));

@@ -20,10 +20,8 @@ void DownloadTest::SetUp() {
     PlatformTest::SetUp();
     for (const char* folder : {"config", "docs", "appdata", "drive/mx", "site", "source"})
         QDir().mkpath(Path(QString::fromLatin1(folder)));
+    RedirectProgramFolders();
     m_env.Set("KDR_CONFIG_DIR", Path(QStringLiteral("config")));
-    m_env.Set("KDR_LOG_DIR", Path(QStringLiteral("config")));
-    m_env.Set("KDR_COMMON_DOCUMENTS", Path(QStringLiteral("docs")));
-    m_env.Set("KDR_COMMON_APPDATA", Path(QStringLiteral("appdata")));
     m_env.Set("KDR_DRIVE_ROOTS", Path(QStringLiteral("drive")));
     std::string error;
     ASSERT_FALSE(WriteSampleHistories(Path(QStringLiteral("source/histories")).toStdString(), error).empty())

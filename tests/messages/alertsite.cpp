@@ -15,11 +15,7 @@ using namespace Qt::StringLiterals;
 
 void AlertSiteTest::SetUp() {
     PlatformTest::SetUp();
-    m_env.Set("KDR_COMMON_DOCUMENTS", Path(u"docs"_s));
-    m_env.Set("KDR_COMMON_APPDATA", Path(u"appdata"_s));
-    m_env.Set("KDR_PROGRAM_FILES", Path(u"programs"_s));
-    m_env.Set("KDR_DESKTOP", Path(u"desktop"_s));
-    m_env.Set("KDR_LOG_DIR", Path(u"logs"_s));
+    RedirectProgramFolders();
     m_env.Set("KDR_DRIVE_ROOTS", Path(u"drive"_s));
     m_env.Set("KDR_PRODUCTS_FILE", ProductsFile());
     for (const char* folder : {"docs", "programs/zentavo", "desktop", "drive", "site"})
@@ -58,8 +54,8 @@ std::string AlertSiteTest::DateText(int offset) const {
 }
 
 std::string AlertSiteTest::Entry(const tPublishedMessage& message) const {
-    return message.name + '=' + DateText(message.offset) + ',' + std::to_string(message.days) + ",\"" + message.title +
-           "\"," + message.all + ',' + message.none + ',' + message.one;
+    return message.name + '=' + DateText(message.offset) + ',' + std::to_string(message.days) + ",\"" +
+           message.title + "\"," + message.all + ',' + message.none + ',' + message.one;
 }
 
 void AlertSiteTest::PublishVersions(const std::string& messageLines, const std::string& upgradeLines) const {

@@ -88,6 +88,16 @@ protected:
 
     QString Path(const QString& relative) const { return m_dir.path() + u'/' + relative; }
 
+    // Points the programs' shared folders (documents, application data, program files, desktop, log)
+    // at subfolders of the test's folder.
+    void RedirectProgramFolders() {
+        m_env.Set("KDR_COMMON_DOCUMENTS", Path(QStringLiteral("docs")));
+        m_env.Set("KDR_COMMON_APPDATA", Path(QStringLiteral("appdata")));
+        m_env.Set("KDR_PROGRAM_FILES", Path(QStringLiteral("programs")));
+        m_env.Set("KDR_DESKTOP", Path(QStringLiteral("desktop")));
+        m_env.Set("KDR_LOG_DIR", Path(QStringLiteral("logs")));
+    }
+
     QTemporaryDir m_dir;
     ScopedEnv m_env;
 };
