@@ -295,7 +295,8 @@ void BM_CrashSafeWritesOnly(benchmark::State& state) {
         Refill(folder.toStdString());
         state.ResumeTiming();
         tBatchedWriter writes;
-        for (const auto& [name, bytes] : files) writes.Add(folder + name, bytes, stamp);
+        for (const auto& [name, bytes] : files)
+            writes.Add(folder + name, bytes, stamp);
         for (const bool written : writes.Commit()) {
             if (!written) {
                 state.SkipWithError("a write failed");

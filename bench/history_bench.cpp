@@ -1,18 +1,16 @@
 // Load and save of full-capacity histories in each packing, against plain file I/O of the same
 // bytes, and the statistics over a 6/49 history of 7 277 drawings.
 
+#include "kdrpacking.h"
+#include "kdru.h"
+#include "uhitstats.h"
+
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
-
-#include "kdrpacking.h"
-#include "kdru.h"
-#include "uhitstats.h"
 
 namespace {
 
@@ -50,11 +48,13 @@ void FullHistory(Packing packing, tKdr& history) {
         record.date = PackDayNumber(day);
         record.ballset = packing == kGapCoded ? static_cast<std::uint8_t>(1 + i % 4) : 0;
         std::vector<int> pool(static_cast<std::size_t>(highest));
-        for (int v = 0; v < highest; ++v) pool[static_cast<std::size_t>(v)] = v + 1;
+        for (int v = 0; v < highest; ++v)
+            pool[static_cast<std::size_t>(v)] = v + 1;
         std::shuffle(pool.begin(), pool.end(), random);
         std::sort(pool.begin(), pool.begin() + drawSize);
         for (int s = 0; s < drawSize + bonus; ++s)
-            record.numbers[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(pool[static_cast<std::size_t>(s)]);
+            record.numbers[static_cast<std::size_t>(s)] =
+                static_cast<std::uint8_t>(pool[static_cast<std::size_t>(s)]);
         history.AppendDrawing();
         history.SetDrawing(history.DrawCount(), record);
     }
@@ -82,7 +82,8 @@ void BM_Load(benchmark::State& state) {
     const auto packing = static_cast<Packing>(state.range(0));
     const std::string path = SavedFile(packing);
     tKdr history;
-    for (auto _ : state) benchmark::DoNotOptimize(history.LoadFromFile(path, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history.LoadFromFile(path, true));
     Label(state, packing, std::filesystem::file_size(path));
 }
 
@@ -105,7 +106,8 @@ void BM_Save(benchmark::State& state) {
     history.LoadFromFile(SavedFile(packing), true);
     history.SetFileName((Folder() / "saved.kdr").string());
     history.SetReadOnly(false);
-    for (auto _ : state) benchmark::DoNotOptimize(history.SaveToFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history.SaveToFile());
     Label(state, packing, std::filesystem::file_size(history.FileName()));
 }
 
@@ -127,8 +129,12 @@ void WriteFloor(benchmark::State& state, bool synced) {
     }
     Label(state, packing, size);
 }
-void BM_WriteFloor(benchmark::State& state) { WriteFloor(state, false); }
-void BM_WriteFloorSynced(benchmark::State& state) { WriteFloor(state, true); }
+void BM_WriteFloor(benchmark::State& state) {
+    WriteFloor(state, false);
+}
+void BM_WriteFloorSynced(benchmark::State& state) {
+    WriteFloor(state, true);
+}
 
 // Encoding and decoding alone, without the file system.
 void BM_PackOnly(benchmark::State& state) {
@@ -136,7 +142,8 @@ void BM_PackOnly(benchmark::State& state) {
     tKdr history;
     history.LoadFromFile(SavedFile(packing), true);
     history.SetReadOnly(false);
-    for (auto _ : state) benchmark::DoNotOptimize(history.SaveToBytes());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(history.SaveToBytes());
     Label(state, packing, std::filesystem::file_size(SavedFile(packing)));
 }
 
@@ -151,7 +158,8 @@ const tKdr& Lotto649() {
 
 void BM_ComputeTotals(benchmark::State& state) {
     const tKdr& h = Lotto649();
-    for (auto _ : state) benchmark::DoNotOptimize(ComputeTotals(h));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeTotals(h));
     state.SetLabel(std::to_string(h.DrawCount()) + " drawings");
 }
 
@@ -169,7 +177,8 @@ void BM_SumEveryNumber(benchmark::State& state) {
     const tKdr& h = Lotto649();
     for (auto _ : state) {
         long long sum = 0;
-        for (int i = 1; i <= h.DrawCount(); ++i) sum += h.MainSum(i);
+        for (int i = 1; i <= h.DrawCount(); ++i)
+            sum += h.MainSum(i);
         benchmark::DoNotOptimize(sum);
     }
     state.SetLabel(std::to_string(h.DrawCount()) + " drawings");

@@ -2,12 +2,12 @@
 // neither crash nor read out of bounds, and what the writer produces must read back to a history
 // that writes the very same bytes again.
 
-#include <cstdint>
-#include <cstdlib>
-
 #include "kdrcheck.h"
 #include "kdru.h"
 #include "uhitstats.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kdr::CheckHistoryBytes(data, size);

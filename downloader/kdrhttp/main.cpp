@@ -2,8 +2,8 @@
 #include "debuglog.h"
 #include "headless.h"
 #include "paths.h"
-#include "singleinstance.h"
 #include "shellfolders.h"
+#include "singleinstance.h"
 #include "textprogress.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 //   prefix                     prints the program-files folder
 
 #include "broadcast.h"
-#include "singleinstance.h"
 #include "shellfolders.h"
+#include "singleinstance.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -115,7 +115,8 @@ QString Converted(const tArg& arg, const tField& field) {
         break;
     }
     const QString sign = number.negative ? u"-"_s : QString();
-    if (field.zeros && !field.left) return sign + number.digits.rightJustified(field.width - sign.size(), u'0');
+    if (field.zeros && !field.left)
+        return sign + number.digits.rightJustified(field.width - sign.size(), u'0');
     return sign + number.digits;
 }
 
