@@ -91,7 +91,7 @@ std::vector<std::string> CheckHistoryBytes(const std::uint8_t* bytes, std::size_
     PackedDate previous = 0;
     for (std::size_t i = 0; i < complete; ++i) {
         const std::uint8_t* record = records.data() + i * width;
-        const PackedDate date = static_cast<PackedDate>(record[0] | (record[1] << 8));
+        const PackedDate date = RecordDate(record);
         if (date < previous) problems.Add(DrawingLabel(i + 1, date) + ": date before the drawing above it");
         previous = date;
         int entry = 0;

@@ -50,6 +50,15 @@ constexpr std::uint8_t kAutosortDrawings = 0x80;
 
 using HeaderBytes = std::array<std::uint8_t, hdr::kSize>;
 
+// A little-endian 16-bit field at p.
+inline std::uint16_t LoadU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline void StoreU16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
 // Typed little-endian access to header fields in place.
 class tKdrHeader {
 public:
@@ -57,13 +66,8 @@ public:
 
     std::uint8_t U8(std::size_t at) const { return bytes[at]; }
     void SetU8(std::size_t at, std::uint8_t v) { bytes[at] = v; }
-    std::uint16_t U16(std::size_t at) const {
-        return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-    }
-    void SetU16(std::size_t at, std::uint16_t v) {
-        bytes[at] = static_cast<std::uint8_t>(v);
-        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
+    std::uint16_t U16(std::size_t at) const { return LoadU16(bytes.data() + at); }
+    void SetU16(std::size_t at, std::uint16_t v) { StoreU16(bytes.data() + at, v); }
     std::int16_t I16(std::size_t at) const { return static_cast<std::int16_t>(U16(at)); }
     void SetI16(std::size_t at, std::int16_t v) { SetU16(at, static_cast<std::uint16_t>(v)); }
 

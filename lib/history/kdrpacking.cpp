@@ -108,15 +108,6 @@ private:
     int m_bits = 0;
 };
 
-PackedDate RecordDate(const std::uint8_t* record) {
-    return static_cast<PackedDate>(record[0] | (record[1] << 8));
-}
-
-void SetRecordDate(std::uint8_t* record, PackedDate date) {
-    record[0] = static_cast<std::uint8_t>(date);
-    record[1] = static_cast<std::uint8_t>(date >> 8);
-}
-
 } // namespace
 
 tPacking PackingOfMode(std::uint8_t modeByte) {

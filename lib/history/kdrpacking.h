@@ -22,6 +22,14 @@ constexpr std::uint8_t kWidthMask = 0x0F;
 enum class tPacking { Raw, GapCoded, Bitmap };
 tPacking PackingOfMode(std::uint8_t modeByte);
 
+// The packed date that opens a drawing record.
+inline PackedDate RecordDate(const std::uint8_t* record) {
+    return LoadU16(record);
+}
+inline void SetRecordDate(std::uint8_t* record, PackedDate date) {
+    StoreU16(record, date);
+}
+
 // Day arithmetic on packed dates, month by month, as the stored gaps are defined.
 int DaysInMonthField(int month, int yearField);
 // Days from the earlier to the later date, 255 at most.

@@ -19,15 +19,6 @@ namespace {
 constexpr std::size_t kMaxFileBytes = hdr::kSize + 65535 + kTrailerSize;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-PackedDate ReadDate(const std::uint8_t* record) {
-    return static_cast<PackedDate>(record[0] | (record[1] << 8));
-}
-
-void WriteDate(std::uint8_t* record, PackedDate date) {
-    record[0] = static_cast<std::uint8_t>(date);
-    record[1] = static_cast<std::uint8_t>(date >> 8);
-}
-
 } // namespace
 
 tKdr::tKdr() {
@@ -343,7 +334,7 @@ tDrawRecord tKdr::Drawing(int index) const {
     tDrawRecord record;
     const std::uint8_t* bytes = RecordBytes(index);
     if (!bytes) return record;
-    record.date = ReadDate(bytes);
+    record.date = RecordDate(bytes);
     record.ballset = bytes[2];
     std::copy_n(bytes + 3, DrawSize() + BonusCount(), record.numbers.begin());
     return record;
@@ -352,7 +343,7 @@ tDrawRecord tKdr::Drawing(int index) const {
 void tKdr::SetDrawing(int index, const tDrawRecord& record) {
     if (index < 1 || index > DrawCount()) return;
     std::uint8_t* bytes = Record(index);
-    WriteDate(bytes, record.date);
+    SetRecordDate(bytes, record.date);
     bytes[2] = record.ballset;
     std::copy_n(record.numbers.begin(), DrawSize() + BonusCount(), bytes + 3);
 }
@@ -370,7 +361,7 @@ void tKdr::SetNumber(int index, int slot, std::uint8_t value) {
 
 PackedDate tKdr::PackedDateOf(int index) const {
     const std::uint8_t* bytes = RecordBytes(index);
-    return bytes ? ReadDate(bytes) : 0;
+    return bytes ? RecordDate(bytes) : 0;
 }
 
 DayNumber tKdr::DrawDate(int index) const {
@@ -381,7 +372,7 @@ DayNumber tKdr::DrawDate(int index) const {
 void tKdr::SetDrawDate(int index, DayNumber day) {
     if (index < 1 || index > DrawCount()) return;
     const PackedDate packed = PackDayNumber(day);
-    WriteDate(Record(index), packed);
+    SetRecordDate(Record(index), packed);
     if (index == 1) m_header.SetU16(hdr::kFirstDate, packed);
     if (index == DrawCount()) m_header.SetU16(hdr::kLastDate, packed);
 }
@@ -450,7 +441,7 @@ bool tKdr::AppendDrawing() {
     const int count = DrawCount();
     PackedDate date = PackDayNumber(Today());
     if (m_valid) date = count == 1 ? EntryDate(0) : NextDrawDate(count - 1);
-    WriteDate(Record(count), date);
+    SetRecordDate(Record(count), date);
     return AdvanceStop(1);
 }
 
@@ -459,7 +450,7 @@ bool tKdr::InsertDrawing(int index, const tDrawRecord& record) {
     if (index < 1 || index > count || record.date > PackedDateOf(index)) return false;
     const auto width = static_cast<std::size_t>(RecordWidth());
     std::vector<std::uint8_t> bytes(width, 0);
-    WriteDate(bytes.data(), record.date);
+    SetRecordDate(bytes.data(), record.date);
     bytes[2] = record.ballset;
     std::copy_n(record.numbers.begin(), DrawSize() + BonusCount(), bytes.begin() + 3);
 
@@ -489,8 +480,8 @@ void tKdr::InsertDateOnly(int index, PackedDate date) {
     if (date == 0) return;
     if (PackedDateOf(index) != 0)
         for (int i = count - 1; i >= index; --i)
-            WriteDate(Record(i + 1), PackedDateOf(i));
-    WriteDate(Record(index), date);
+            SetRecordDate(Record(i + 1), PackedDateOf(i));
+    SetRecordDate(Record(index), date);
 }
 
 void tKdr::DeleteDrawing(int index) {
@@ -520,8 +511,8 @@ void tKdr::DeleteDateOnly(int index) {
     const int count = DrawCount();
     if (index < 1 || index > count) return;
     for (int i = index; i < count; ++i)
-        WriteDate(Record(i), PackedDateOf(i + 1));
-    WriteDate(Record(count), NextDrawDate(count - 1));
+        SetRecordDate(Record(i), PackedDateOf(i + 1));
+    SetRecordDate(Record(count), NextDrawDate(count - 1));
 }
 
 void tKdr::DeleteNumbersOnly(int index) {
@@ -568,7 +559,7 @@ void tKdr::SortDrawings() {
     std::vector<std::uint32_t> keys(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const std::uint8_t* record = m_drawings.data() + static_cast<std::size_t>(i) * width;
-        keys[static_cast<std::size_t>(i)] = (static_cast<std::uint32_t>(ReadDate(record)) << 8) | record[2];
+        keys[static_cast<std::size_t>(i)] = (static_cast<std::uint32_t>(RecordDate(record)) << 8) | record[2];
     }
     std::vector<std::size_t> order(keys.size());
     std::iota(order.begin(), order.end(), 0);

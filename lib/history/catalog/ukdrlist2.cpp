@@ -70,15 +70,6 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint16_t GetU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-void PutU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 // A cache is outside input: a length byte beyond its field is cut to the field.
 std::string_view GetShort(const tCatalogEntry& e, std::size_t at, std::size_t max) {
     const std::size_t length = std::min<std::size_t>(e[at], max);
@@ -296,10 +287,10 @@ void TKdrList2::AddFile(const tScanRecord& record) {
     const int structures = std::min(header.EntryCount(), hdr::kMaxEntries);
     entry[field::kHighest] =
         static_cast<std::uint8_t>(structures > 0 ? header.EntryHighest(structures - 1) : 0);
-    PutU16(entry.data() + field::kDrawings, header.Count());
+    StoreU16(entry.data() + field::kDrawings, header.Count());
     const PackedDate last = header.U16(hdr::kLastDate);
-    PutU16(entry.data() + field::kLastDate,
-           last == 0 ? 0 : static_cast<std::uint16_t>(UnpackDayNumber(last)));
+    StoreU16(entry.data() + field::kLastDate,
+             last == 0 ? 0 : static_cast<std::uint16_t>(UnpackDayNumber(last)));
     PutShort(entry, field::kFile, field::kFileMax, record.name);
     PutShort(entry, field::kLotto, field::kLottoMax, header.ShortString(hdr::kLottoName, hdr::kLottoNameMax));
     PutU32(entry.data() + field::kStamp, record.stamp);
@@ -373,12 +364,12 @@ QString TKdrList2::EntryTitle(int i) const {
 
 int TKdrList2::EntryDrawings(int i) const {
     const tCatalogEntry* e = At(i);
-    return e ? GetU16(e->data() + field::kDrawings) : 0;
+    return e ? LoadU16(e->data() + field::kDrawings) : 0;
 }
 
 DayNumber TKdrList2::EntryLastDate(int i) const {
     const tCatalogEntry* e = At(i);
-    return e ? GetU16(e->data() + field::kLastDate) : 0;
+    return e ? LoadU16(e->data() + field::kLastDate) : 0;
 }
 
 int TKdrList2::EntryBetSize(int i) const {
@@ -469,7 +460,7 @@ bool TKdrList2::RenameHistory(int i, const QString& newName) {
         return false;
     LogFmt("KdrList2.RenameHistory: %s -> %s", oldPath, newPath);
     PutShort(entry, field::kFile, field::kFileMax, target.toStdString());
-    PutU16(entry.data() + field::kLastDate, 0);
+    StoreU16(entry.data() + field::kLastDate, 0);
     return true;
 }
 
