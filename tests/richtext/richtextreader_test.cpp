@@ -188,6 +188,23 @@ TEST(RichTextTest, OutputLimitStopsReading) {
     EXPECT_FALSE(cut.paragraphs.empty());
 }
 
+TEST(RichTextTest, OutputLimitCountsTheConvertedText) {
+    const auto textBytes = [](const tRichDocument& document) {
+        std::size_t bytes = 0;
+        for (const tRichParagraph& paragraph : document.paragraphs)
+            for (const tRichRun& run : paragraph.runs)
+                bytes += run.text.size();
+        return bytes;
+    };
+    // Each escape is one byte of Windows-1252 but two of UTF-8; a long stretch of text is one piece.
+    for (const std::string& rtf :
+         {"{\\rtf1 " + Repeat("\\'e9", 10000) + "}", "{\\rtf1 " + std::string(300000, 'a') + "}"}) {
+        const tRichDocument cut = ReadRichText(rtf, {100, 16384});
+        EXPECT_TRUE(cut.truncated);
+        EXPECT_LE(textBytes(cut), 16384u);
+    }
+}
+
 TEST(RichTextTest, DepthLimitIsAParameter) {
     const std::string rtf = "{\\rtf1 " + Repeat("{", 5) + "x" + Repeat("}", 5) + "}";
     EXPECT_EQ(Describe(ReadRichText(rtf, {6, 1024})), "[L]x");
