@@ -119,6 +119,48 @@ INSTANTIATE_TEST_SUITE_P(
               "[L]ab"}),
     [](const ::testing::TestParamInfo<tCase>& row) { return row.param.name; });
 
+struct tLinkCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+class WebAddressTest : public ::testing::TestWithParam<tLinkCase> {};
+
+TEST_P(WebAddressTest, AddressesInTextBecomeLinks) {
+    tRichDocument document = ReadDocument(GetParam().text);
+    MarkWebAddresses(document);
+    EXPECT_EQ(Describe(document), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, WebAddressTest,
+    ::testing::Values(
+        tLinkCase{"WebAndMail", "See www.example.com. Or (https://a.example/x?y=1), mailto:me@example.com;",
+                  "[L]See {u ->www.example.com:www.example.com}. Or "
+                  "({u ->https://a.example/x?y=1:https://a.example/x?y=1}), "
+                  "{u ->mailto:me@example.com:mailto:me@example.com};"},
+        tLinkCase{"OthersStayText",
+                  "javascript:alert(1) file:///etc/passwd ftp://x.example xwww.a.com http:// www.",
+                  "[L]javascript:alert(1) file:///etc/passwd ftp://x.example xwww.a.com http:// www."},
+        tLinkCase{"AnyCaseAndEndsAtNonAscii", "HTTP://A.EXAMPLE/\xe9t\xe9",
+                  "[L]{u ->HTTP://A.EXAMPLE/:HTTP://A.EXAMPLE/}été"},
+        tLinkCase{"KeepsTheRunsFormat", R"({\rtf1{\b go www.a.com now}})",
+                  "[L]{b:go }{b u ->www.a.com:www.a.com}{b: now}"},
+        tLinkCase{
+            "ExistingLinkStays",
+            R"({\rtf1{\field{\*\fldinst HYPERLINK "https://shop.example/"}{\fldrslt www.other.example}}})",
+            "[L]{->https://shop.example/:www.other.example}"},
+        tLinkCase{"EveryLine", "www.a.com\r\nwww.b.com",
+                  "[L]{u ->www.a.com:www.a.com} / [L]{u ->www.b.com:www.b.com}"}),
+    [](const ::testing::TestParamInfo<tLinkCase>& row) { return row.param.name; });
+
+TEST(RichTextTest, PlainTextHasAParagraphPerLine) {
+    EXPECT_EQ(Describe(ReadDocument("a\r\nb\rc\n\ncaf\xe9\n")), "[L]a / [L]b / [L]c / [L] / [L]café");
+    EXPECT_EQ(Describe(ReadDocument("")), "[L]");
+    EXPECT_EQ(Describe(ReadDocument(" {\\rtf1 x}")), "[L] {\\rtf1 x}");
+}
+
 TEST(RichTextTest, OnlyTextsStartingWithRtfAreRichText) {
     EXPECT_TRUE(IsRichText("{\\rtf1\\ansi x}"));
     EXPECT_TRUE(IsRichText("{\\rtf"));

@@ -259,7 +259,7 @@ public:
             case '\n':
                 break;
             default:
-                if (!Ignoring() && static_cast<unsigned char>(c) >= 0x20) Character(c);
+                if (!Ignoring() && static_cast<unsigned char>(c) >= 0x20) Text(c);
             }
         }
         Flush();
@@ -269,6 +269,26 @@ public:
 
 private:
     bool Ignoring() const { return m_ignoredDepth > 0; }
+
+    static bool IsPlain(char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '{' && c != '}' && c != '\\';
+    }
+
+    // Shown text comes in stretches between control words; a stretch is taken whole.
+    void Text(char c) {
+        const tGroupState& s = m_state;
+        if (m_skipChars > 0 || m_highSurrogate != 0 || s.destination != tDestination::Text || s.hidden) {
+            Character(c);
+            return;
+        }
+        const std::size_t start = m_pos - 1;
+        std::size_t end = m_pos;
+        while (end < m_in.size() && IsPlain(m_in[end]))
+            ++end;
+        if (!Room(end - start)) return;
+        m_pending.append(m_in.substr(start, end - start));
+        m_pos = end;
+    }
 
     void OpenGroup() {
         if (Ignoring() || static_cast<int>(m_stack.size()) >= m_limits.maxDepth) {
