@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace kdr::test {
 namespace {
@@ -44,6 +45,9 @@ struct tCase {
     std::string rtf;
     std::string expected;
 };
+void PrintTo(const tCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RichTextReaderTest : public ::testing::TestWithParam<tCase> {};
 
@@ -124,6 +128,9 @@ struct tLinkCase {
     std::string text;
     std::string expected;
 };
+void PrintTo(const tLinkCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WebAddressTest : public ::testing::TestWithParam<tLinkCase> {};
 

@@ -17,6 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The width of the labels and the bar inside the upper panel.
+constexpr int kInnerWidth = 433;
+
 // The bar's colour below 70 %, from 70 % and from 90 %.
 constexpr std::array kLevelColours{"rgb(0, 200, 0)", "rgb(255, 215, 0)", "rgb(255, 0, 0)"};
 
@@ -26,10 +29,14 @@ int LevelOf(qint64 position, qint64 total) {
     return position * 10 >= total * 7 ? 1 : 0;
 }
 
-QLabel* PanelLabel(const QString& objectName, QWidget* parent) {
+// Labels of a fixed size: a new text then repaints the label without laying out the window again,
+// which a transfer's every piece would otherwise cost.
+QLabel* PanelLabel(const QString& objectName, int width, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setFixedSize(width, QFontMetrics(font).height() + 2);
     return label;
 }
 
@@ -78,19 +85,18 @@ tProgressWindow::tProgressWindow(QWidget* owner)
     m_upper = new QWidget(this);
     m_upper->setObjectName(u"upperPanel"_s);
     m_upper->setAttribute(Qt::WA_StyledBackground);
-    m_state = PanelLabel(u"state"_s, m_upper);
-    m_state->setText(u"Downloading:"_s);
-    m_title = PanelLabel(u"title"_s, m_upper);
-    m_title->setAlignment(Qt::AlignHCenter);
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPixelSize(15);
-    m_title->setFont(titleFont);
-    m_file = PanelLabel(u"file"_s, m_upper);
-    m_amount = PanelLabel(u"amount"_s, m_upper);
+    m_state = PanelLabel(u"state"_s, kInnerWidth, font(), m_upper);
+    m_state->setText(u"Downloading:"_s);
+    m_title = PanelLabel(u"title"_s, kInnerWidth, titleFont, m_upper);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_file = PanelLabel(u"file"_s, kInnerWidth / 2, font(), m_upper);
+    m_amount = PanelLabel(u"amount"_s, kInnerWidth - kInnerWidth / 2, font(), m_upper);
     m_amount->setAlignment(Qt::AlignRight);
     m_bar = new QProgressBar(m_upper);
-    m_bar->setFixedSize(433, 18);
+    m_bar->setFixedSize(kInnerWidth, 18);
     m_bar->setTextVisible(false);
     m_bar->setRange(0, 1);
 
@@ -99,7 +105,8 @@ tProgressWindow::tProgressWindow(QWidget* owner)
     upper->addWidget(m_state);
     upper->addWidget(m_title);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_file, 1);
+    fileRow->setSpacing(0);
+    fileRow->addWidget(m_file);
     fileRow->addWidget(m_amount);
     upper->addLayout(fileRow);
     upper->addWidget(m_bar, 0, Qt::AlignHCenter);
@@ -150,6 +157,7 @@ void tProgressWindow::Show() {
 
 void tProgressWindow::Close() {
     m_closing = true;
+    m_upper->setUpdatesEnabled(true);
     hide();
     BlockOwner(false);
     LetMessagesRun();
@@ -195,10 +203,18 @@ void tProgressWindow::ShowPaused(bool paused) {
 }
 
 void tProgressWindow::LetMessagesRun() {
+    // Pieces arrive faster than the panel paints: it shows the latest position 25 times a second.
+    const bool paint = !m_painted.isValid() || m_painted.hasExpired(40);
+    if (paint) {
+        m_upper->setUpdatesEnabled(true);
+        m_painted.start();
+    }
     QCoreApplication::processEvents();
+    if (paint) m_upper->setUpdatesEnabled(false);
 }
 
 void tProgressWindow::WaitForInput() {
+    m_upper->setUpdatesEnabled(true);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

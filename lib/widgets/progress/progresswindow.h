@@ -3,6 +3,7 @@
 #include "downloadprogress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -58,6 +59,7 @@ private:
     QPushButton* m_pause;
     QPushButton* m_cancel;
     QWidget* m_upper;
+    QElapsedTimer m_painted;
     bool m_ownerBlocked = false;
     bool m_closing = false;
     // The bar holds ints: larger totals are shifted down.
