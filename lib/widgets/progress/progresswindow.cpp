@@ -50,6 +50,13 @@ QPushButton* PanelButton(const QString& text, QWidget* parent) {
     return button;
 }
 
+// A title or name wider than its label (a set's title ends in the history folder's path) loses its
+// middle; the hint holds it whole.
+void ShowElided(QLabel& label, const QString& text) {
+    label.setText(label.fontMetrics().elidedText(text, Qt::ElideMiddle, label.width()));
+    label.setToolTip(label.text() != text ? text : QString());
+}
+
 // Events by which a window takes commands.
 bool IsInput(QEvent::Type type) {
     switch (type) {
@@ -164,11 +171,11 @@ void tProgressWindow::Close() {
 }
 
 void tProgressWindow::ShowTitle(const QString& title) {
-    m_title->setText(title);
+    ShowElided(*m_title, title);
 }
 
 void tProgressWindow::ShowFileName(const QString& name) {
-    m_file->setText(name);
+    ShowElided(*m_file, name);
 }
 
 void tProgressWindow::ShowStateText(const QString& text) {
