@@ -64,20 +64,17 @@ private:
     int m_bits = 0;
 };
 
-class MsbFirstReader {
-public:
-    MsbFirstReader(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
-    std::uint32_t Get(int bits) {
-        while (m_bits < bits) {
-            m_acc = (m_acc << 8) | (m_pos < m_length ? m_data[m_pos] : 0u);
-            ++m_pos;
-            m_bits += 8;
-        }
-        m_bits -= bits;
-        return static_cast<std::uint32_t>((m_acc >> m_bits) & LowMask(bits));
-    }
+// Readers keep up to 63 bits in hand and top them up eight bytes at a time where the data
+// allows, so most fields cost a shift and a mask. Past the end the data reads as zeros.
+class WideBitBuffer {
+protected:
+    WideBitBuffer(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
 
-private:
+    // Bytes that fit into the buffer now, taken from the next position (at most 7).
+    int Room() const { return (63 - m_bits) >> 3; }
+    bool HasEight() const { return m_length - std::min(m_pos, m_length) >= 8; }
+    std::uint8_t NextByte() { return m_pos < m_length ? m_data[m_pos++] : (++m_pos, 0); }
+
     const std::uint8_t* m_data;
     std::size_t m_length;
     std::size_t m_pos = 0;
@@ -85,15 +82,38 @@ private:
     int m_bits = 0;
 };
 
-class LsbFirstReader {
+class MsbFirstReader : WideBitBuffer {
 public:
-    LsbFirstReader(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
+    MsbFirstReader(const std::uint8_t* data, std::size_t length) : WideBitBuffer(data, length) {}
     std::uint32_t Get(int bits) {
-        while (m_bits < bits) {
-            m_acc |= static_cast<std::uint64_t>(m_pos < m_length ? m_data[m_pos] : 0u) << m_bits;
-            ++m_pos;
-            m_bits += 8;
+        if (m_bits < bits) Refill();
+        m_bits -= bits;
+        return static_cast<std::uint32_t>((m_acc >> m_bits) & LowMask(bits));
+    }
+
+private:
+    void Refill() {
+        const int room = Room();
+        if (HasEight()) {
+            std::uint64_t next = 0;
+            for (int i = 0; i < 8; ++i)
+                next = (next << 8) | m_data[m_pos + static_cast<std::size_t>(i)];
+            m_acc = (m_acc << (8 * room)) | (next >> (64 - 8 * room));
+            m_pos += static_cast<std::size_t>(room);
+            m_bits += 8 * room;
+            return;
         }
+        for (int i = 0; i < room; ++i)
+            m_acc = (m_acc << 8) | NextByte();
+        m_bits += 8 * room;
+    }
+};
+
+class LsbFirstReader : WideBitBuffer {
+public:
+    LsbFirstReader(const std::uint8_t* data, std::size_t length) : WideBitBuffer(data, length) {}
+    std::uint32_t Get(int bits) {
+        if (m_bits < bits) Refill();
         const auto value = static_cast<std::uint32_t>(m_acc & LowMask(bits));
         m_acc >>= bits;
         m_bits -= bits;
@@ -101,11 +121,20 @@ public:
     }
 
 private:
-    const std::uint8_t* m_data;
-    std::size_t m_length;
-    std::size_t m_pos = 0;
-    std::uint64_t m_acc = 0;
-    int m_bits = 0;
+    void Refill() {
+        const int room = Room();
+        if (HasEight()) {
+            std::uint64_t next = 0;
+            for (int i = 7; i >= 0; --i)
+                next = (next << 8) | m_data[m_pos + static_cast<std::size_t>(i)];
+            m_acc |= (next & LowMask(8 * room)) << m_bits;
+            m_pos += static_cast<std::size_t>(room);
+            m_bits += 8 * room;
+            return;
+        }
+        for (int i = 0; i < room; ++i, m_bits += 8)
+            m_acc |= static_cast<std::uint64_t>(NextByte()) << m_bits;
+    }
 };
 
 } // namespace
