@@ -48,6 +48,8 @@ TEST_F(KdrtoolTest, EveryCommandHasHelp) {
     EXPECT_EQ(version.out.rfind("kdrtool 1.", 0), 0u) << version.out;
 }
 
+// FIFOs and sparse files are POSIX matters.
+#ifndef _WIN32
 TEST_F(KdrtoolTest, DamagedOrOddFilesAreRefusedWithTheReason) {
     tKdr h;
     test::Build(h, {2, 0, 9, 2}, {{2020, 1, 1, {1, 2}}, {2020, 6, 1, {3, 4}}, {2020, 6, 2, {5, 6}}});
@@ -90,6 +92,8 @@ TEST_F(KdrtoolTest, DamagedOrOddFilesAreRefusedWithTheReason) {
     EXPECT_NE(lenient.out.find("drawings: 0\n"), std::string::npos);
     EXPECT_EQ(Kdrtool({"export", dir.Path("long.kdr"), "--lenient"}).code, 0);
 }
+
+#endif
 
 TEST_F(KdrtoolTest, ExportedCsvImportsBackToTheSameExport) {
     ASSERT_EQ(Kdrtool({"samples", dir.Path("h")}).code, 0);

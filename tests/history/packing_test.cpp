@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace kdr {
 namespace {
@@ -394,6 +396,8 @@ TEST(Saving, WritesTheFileAndMarksTheHistorySaved) {
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
+// A full disk is staged with a POSIX file-size limit, which Windows lacks.
+#ifndef _WIN32
 TEST(Saving, AFullDiskLeavesTheOldFileAndTheModelModified) {
     test::TempDir dir;
     const std::string path = dir.Path("zz0649.kdr");
@@ -432,7 +436,10 @@ TEST(Saving, AFullDiskLeavesTheOldFileAndTheModelModified) {
         ++files;
     EXPECT_EQ(files, 1);
 }
+#endif
 
+// FIFOs and sparse files are POSIX matters.
+#ifndef _WIN32
 TEST(Loading, OnlyRegularFilesAreReadAndNeverMoreThanAHistoryHolds) {
     test::TempDir dir;
     tKdr built;
@@ -459,6 +466,8 @@ TEST(Loading, OnlyRegularFilesAreReadAndNeverMoreThanAHistoryHolds) {
         EXPECT_FALSE(history.IsValid());
     }
 }
+
+#endif
 
 TEST(Loading, AMissingFileIsReportedToTheUser) {
     struct Recorder : tUserNotice {

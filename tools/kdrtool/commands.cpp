@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace kdr {
 
@@ -428,10 +429,9 @@ const std::vector<Command>& Commands() {
          {"--format"},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Export(a, o); }},
         {"import",
-         "import CSV OUT.kdr --name TEXT --draw-size N --highest H [--bonus B --bonus-highest HB "
-         "--powerball\n"
-         "       --bonus-from-zero] [--bet-size S] [--ballsets numeric|alpha] [--autosort]\n"
-         "       [--structure DATE:HIGHEST[:BONUSHIGHEST]]...\n"
+         "import CSV OUT.kdr --name TEXT --draw-size N --highest H\n"
+         "       [--bonus B --bonus-highest HB --powerball --bonus-from-zero] [--bet-size S]\n"
+         "       [--ballsets numeric|alpha] [--autosort] [--structure DATE:HIGHEST[:BONUSHIGHEST]]...\n"
          "  Builds a new history from lines date,n1..nN[,b1..bB][,ballset], or from what export writes.\n"
          "  Line 1 is a header when no field of it begins with a digit; a header starting with draw\n"
          "  announces a drawing number before each date.",
@@ -479,10 +479,15 @@ const std::vector<Command>& Commands() {
 }
 
 void Usage(std::ostream& out) {
-    out << "Usage: kdrtool COMMAND [ARGS] (kdrtool COMMAND --help for details)\nCommands:\n";
-    for (const Command& c : Commands())
-        out << "  " << c.usage << '\n';
-    out << "A damaged history file is refused (exit 1) unless --lenient is given.\n";
+    out << "Usage: kdrtool COMMAND [ARGS] (kdrtool COMMAND --help for details)\n\nCommands:\n";
+    // One paragraph per command, its lines indented under the heading, so that help2man keeps them apart.
+    for (const Command& c : Commands()) {
+        out << "\n  ";
+        for (const char* at = c.usage; *at != '\0'; ++at)
+            out << (*at == '\n' ? "\n  " : std::string_view(at, 1));
+        out << '\n';
+    }
+    out << "\nA damaged history file is refused (exit 1) unless --lenient is given.\n";
 }
 
 } // namespace

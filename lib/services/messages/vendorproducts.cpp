@@ -66,8 +66,8 @@ QString BuiltInProductsPath() {
 QString ProductsFilePath() {
     const QString path = qEnvironmentVariable("KDR_PRODUCTS_FILE");
     if (!path.isEmpty()) return path;
-    const QString beside = QFileInfo(ExecutableFilePath()).absolutePath() + u"/products.ini"_s;
-    return QFileInfo::exists(beside) ? beside : BuiltInProductsPath();
+    const QString shipped = ShippedDataFile(ExecutableFilePath(), u"products.ini"_s);
+    return QFileInfo::exists(shipped) ? shipped : BuiltInProductsPath();
 }
 
 tProductTable LoadProductTable(const QString& path) {

@@ -32,8 +32,8 @@ struct tProductTable {
 
 // The table built into the programs.
 QString BuiltInProductsPath();
-// KDR_PRODUCTS_FILE when set, else "products.ini" beside the running program when it is there, else the
-// built-in table.
+// KDR_PRODUCTS_FILE when set, else "products.ini" shipped with the running program (ShippedDataFile)
+// when it is there, else the built-in table.
 QString ProductsFilePath();
 // Rows that lack a key or files, name a bit outside 0..20, or repeat a bit or a key are left out and
 // logged, as are keys that hold "any" or "none". A file that is missing or keeps no row gives the
