@@ -307,7 +307,7 @@ std::vector<std::uint8_t> UnpackDrawings(const tKdrHeader& header, const std::ui
         const int bits = modeByte & mode::kWidthMask;
         const bool ballsets = (modeByte & mode::kGapBallsets) != 0;
         const int drawingBits = bits * (1 + (ballsets ? 1 : 0) + numbers);
-        if (drawingBits <= 56) {
+        if (bits > 0 && drawingBits <= 56) {
             // Every drawing starts at a known bit and fits into one 64-bit load: no drawing waits
             // for the one before except for its date.
             const std::vector<std::uint8_t> padded = Padded(data, length, count * drawingBits);
