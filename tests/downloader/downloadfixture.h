@@ -25,6 +25,8 @@ protected:
     void PublishSite(const std::vector<std::string>& leaveOut = {});
     // A new settings object, as a program start makes it; against the served site unless told otherwise.
     tConfigData& Start(const std::string& site = {});
+    // A settings object as the program makes it, against the served site unless the setup names one.
+    std::unique_ptr<tConfigData> MakeConfig(tWebSetup web = {}) const;
     // Ends the program: the settings are written.
     void Stop();
 
