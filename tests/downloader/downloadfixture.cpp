@@ -51,13 +51,14 @@ void DownloadTest::PublishSite(const std::vector<std::string>& leaveOut) {
     }
 }
 
-tConfigData& DownloadTest::Start(const std::string& site) {
+tConfigData& DownloadTest::Start(const std::string& site, tDownloadProgress* transfers) {
     config.reset();
     // The old prompt goes first: each puts back the one it found when it goes.
     prompt.reset();
     prompt = std::make_unique<tScriptedPrompt>();
     tWebSetup web;
     web.siteOverride = site;
+    web.versions.progress = transfers;
     config = MakeConfig(std::move(web));
     return *config;
 }
