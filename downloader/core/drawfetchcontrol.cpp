@@ -67,8 +67,9 @@ bool tDrawfetchControl::UpdateSet(tHistorySet set, tDownloadProgress* window) {
 bool tDrawfetchControl::UpdateFavorites(tDownloadProgress* window) {
     return RunExclusive([&] {
         if (m_config->Favorites().isEmpty())
-            ShowInfo(QStringLiteral("Sorry but no favorites are selected. Please use the \"Choose your FAVORITE "
-                                    "Lotteries\" option to identify the files you want to update."));
+            ShowInfo(
+                QStringLiteral("Sorry but no favorites are selected. Please use the \"Choose your FAVORITE "
+                               "Lotteries\" option to identify the files you want to update."));
         else
             UpdateOnlyFavorites(*m_config, window);
     });
@@ -92,28 +93,32 @@ void tDrawfetchControl::ToggleAutoCheck() {
     if (on) return;
     CurrentPrompt().Info(
         QStringLiteral("Automatic Internet Checks"),
-        QStringLiteral("You have elected to turn off automatic Internet checks on startup. These checks download "
-                       "a tiny versions file from our web site and check to see if a newer version of your "
-                       "program is available. Free program updates are made to fix reported problems with the "
-                       "program or to improve features.\n\nWith autochecks turned off, the only way you will "
-                       "know that a new version is available is to click \"Help|Check for new Version.\" We "
-                       "certainly recommend that you check at least monthly or turn autochecks back on."));
+        QStringLiteral(
+            "You have elected to turn off automatic Internet checks on startup. These checks download "
+            "a tiny versions file from our web site and check to see if a newer version of your "
+            "program is available. Free program updates are made to fix reported problems with the "
+            "program or to improve features.\n\nWith autochecks turned off, the only way you will "
+            "know that a new version is available is to click \"Help|Check for new Version.\" We "
+            "certainly recommend that you check at least monthly or turn autochecks back on."));
 }
 
 void tDrawfetchControl::ToggleRemoveNonFavorites() {
     const bool on = !RemoveNonFavoritesChecked();
     m_config->SetOnlyFavorites(on);
     if (!on) {
-        CurrentPrompt().Info(QStringLiteral("No history files removed"),
-                             QStringLiteral("No history files will be automatically removed after an update."));
+        CurrentPrompt().Info(
+            QStringLiteral("No history files removed"),
+            QStringLiteral("No history files will be automatically removed after an update."));
         return;
     }
-    QString text = QStringLiteral("History files NOT selected as your favorites will be automatically removed "
-                                  "after an update. This option will keep the number of history files on your "
-                                  "computer to just those you want to use.");
+    QString text =
+        QStringLiteral("History files NOT selected as your favorites will be automatically removed "
+                       "after an update. This option will keep the number of history files on your "
+                       "computer to just those you want to use.");
     if (m_config->Favorites().isEmpty())
-        text += QStringLiteral("\n\nWARNING: You currently have NO favorites selected. Be sure to choose some "
-                               "favorites or all downloaded files would be removed because of this setting.");
+        text +=
+            QStringLiteral("\n\nWARNING: You currently have NO favorites selected. Be sure to choose some "
+                           "favorites or all downloaded files would be removed because of this setting.");
     CurrentPrompt().Info(QStringLiteral("NON-FAVORITES will be REMOVED"), text);
 }
 
@@ -121,10 +126,11 @@ void tDrawfetchControl::ToggleRecycle() {
     const bool recycle = !RecycleChecked();
     m_config->SetDeleteNoRecycle(!recycle);
     if (recycle)
-        CurrentPrompt().Info(QStringLiteral("Recycle setting is ON"),
-                             QStringLiteral("Removed history files will be sent to the recycle bin and can be "
-                                            "restored from there. Because any history files we track  can "
-                                            "easily be retrieved from our web site, this is not recommended."));
+        CurrentPrompt().Info(
+            QStringLiteral("Recycle setting is ON"),
+            QStringLiteral("Removed history files will be sent to the recycle bin and can be "
+                           "restored from there. Because any history files we track  can "
+                           "easily be retrieved from our web site, this is not recommended."));
     else
         CurrentPrompt().Info(QStringLiteral("Recycle setting is OFF (recommended)"),
                              QStringLiteral("Removed history files will be completely removed from your "

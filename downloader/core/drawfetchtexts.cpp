@@ -41,9 +41,10 @@ QString VersionLabelText(const QString& version) {
 }
 
 QString VersionLabelHint() {
-    return QStringLiteral("Please reference this version number if you encounter a problem with Drawfetch. It "
-                          "will help us to determine if your problem is new or was resolved in an older "
-                          "verison.");
+    return QStringLiteral(
+        "Please reference this version number if you encounter a problem with Drawfetch. It "
+        "will help us to determine if your problem is new or was resolved in an older "
+        "verison.");
 }
 
 QString HomePageAddress(const std::string& site) {
@@ -74,8 +75,9 @@ QString HistoryFolderLabel(const QString& historyFolder) {
 }
 
 QString HistoryFolderHint(const QString& historyFolder) {
-    return QStringLiteral("Drawfetch is updating history files in the \"%1\" folder.\n\nClick here to open this "
-                          "folder.\n\nClick \"Preferences\" on the main form to change this location.")
+    return QStringLiteral(
+               "Drawfetch is updating history files in the \"%1\" folder.\n\nClick here to open this "
+               "folder.\n\nClick \"Preferences\" on the main form to change this location.")
         .arg(historyFolder);
 }
 

@@ -98,9 +98,9 @@ QString tFavoritesChooser::Hint(int node, bool expanded) const {
         const QString& location = m_map.Row(n.row).locationName;
         const QString first = expanded ? QStringLiteral("Click the minus sign to collapse %1 files.")
                                        : QStringLiteral("Click here or on the Plus sign to expand %1 files.");
-        const QString second = n.checked
-                                   ? QStringLiteral("UN-CHECK the box to REMOVE ALL %1 files from your favorites.")
-                                   : QStringLiteral("CHECK the box to ADD ALL %1 files to your favorites.");
+        const QString second =
+            n.checked ? QStringLiteral("UN-CHECK the box to REMOVE ALL %1 files from your favorites.")
+                      : QStringLiteral("CHECK the box to ADD ALL %1 files to your favorites.");
         return first.arg(location) + QLatin1Char('\n') + second.arg(location);
     }
     case tChooserNode::nkFile:
@@ -129,8 +129,8 @@ void tFavoritesChooser::ApplyFile(int node, bool checked, std::vector<int>& chan
         // The other listings of a shared game follow; they are set, not applied, so nothing recurses.
         for (int other = 0; other < NodeCount(); ++other) {
             tChooserNode& o = m_nodes[static_cast<std::size_t>(other)];
-            if (other == node || o.kind != tChooserNode::nkFile || o.shared == 0 || m_map.Row(o.row).name != name ||
-                o.checked == checked)
+            if (other == node || o.kind != tChooserNode::nkFile || o.shared == 0 ||
+                m_map.Row(o.row).name != name || o.checked == checked)
                 continue;
             o.checked = checked;
             changed.push_back(other);

@@ -7,7 +7,7 @@ namespace kdr {
 
 struct tButtonColumn {
     int left = 0;
-    int top = 0;    // of the first button
+    int top = 0; // of the first button
     int width = 0;
     int height = 0; // of one button
     int step = 0;   // from one button's top to the next one's

@@ -105,9 +105,9 @@ tDemoSite BuildDemoSite(const fs::path& out) {
     const std::string newVersion = RaiseLastNumber(ProgramVersion().toStdString());
     WriteText(source / "kdrsite.ini", DemoConfig(newVersion));
     for (const char* program : {"kdredit", "kdrhttp"})
-        WriteText(source / (std::string(program) + "-setup.sh"), std::string("#!/bin/sh\necho \"Demo installer of ") +
-                                                                    program + " " + newVersion +
-                                                                    " started with: $*\"\n");
+        WriteText(source / (std::string(program) + "-setup.sh"),
+                  std::string("#!/bin/sh\necho \"Demo installer of ") + program + " " + newVersion +
+                      " started with: $*\"\n");
     WriteText(source / "welcome.rtf", kDemoMessage);
 
     const tSigningKeys keys = GenerateSigningKeys();
