@@ -1,8 +1,10 @@
 #include "drawfetchcontrol.h"
 
 #include "debuglog.h"
+#include "favoriteschooser.h"
 #include "paths.h"
 #include "prompt.h"
+#include "uwebmap.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +169,18 @@ bool tDrawfetchControl::FolderAcceptable(const QString& folder) const {
 void tDrawfetchControl::ApplyFolder(const std::optional<QString>& chosen) {
     if (!chosen || chosen->isEmpty()) return;
     m_config->SetKdrPath(*chosen);
+}
+
+void SaveFavorites(tConfigData& config, const tFavoritesChooser& chooser) {
+    config.SetFavorites(chooser.FavoritesText());
+    tStateAbbrev& store = config.Abbreviations();
+    for (const QString& item : chooser.Chosen()) {
+        const QString name = ChosenName(item);
+        if (store.IndexOfFavorite(name) >= 0) continue;
+        const QString lottery = item.left(item.lastIndexOf(QLatin1Char('('))).trimmed();
+        if (!store.AddFavorite(name, name, lottery, LocationCode(name)))
+            LogFmt("Mainform: %s cannot be added to the editor's favourites", name);
+    }
 }
 
 bool tDrawfetchControl::CheckUpgrade(bool interactive) {

@@ -16,6 +16,7 @@
 namespace kdr {
 
 class tDownloadProgress;
+class tFavoritesChooser;
 
 // What the logic asks of the window it drives.
 class tDrawfetchWindow {
@@ -24,6 +25,10 @@ public:
     virtual void ShowHelp() = 0;
     virtual void CloseWindow() = 0;
 };
+
+// The chooser's Save: stores its favourites and gives the editor a quick button for each one it
+// lacks; the editor's other favourites stay.
+void SaveFavorites(tConfigData& config, const tFavoritesChooser& chooser);
 
 enum class tStartupOffer { soNone, soHelp, soUpgrade, soMessage };
 

@@ -2,7 +2,9 @@
 // the Multi-State location share one game.
 
 #include "downloadfixture.h"
+#include "drawfetchcontrol.h"
 #include "favoriteschooser.h"
+#include "stateabbrev.h"
 #include "uwebmap.h"
 
 #include <memory>
@@ -118,6 +120,22 @@ TEST_F(Chooser, ClearUnchecksEverythingAndSavesNothing) {
     EXPECT_TRUE(chooser->Clear().empty());
     EXPECT_EQ(chooser->Hint(Find(u"Ohio/ohkeno"_s), false), u"CHECK the box to add this file to your Favorites."_s);
     EXPECT_EQ(chooser->Hint(chooser->Groups()[0], false), u"Click here to expand the USA filews"_s);
+}
+
+TEST_F(Chooser, SaveStoresTheFavouritesAndGivesTheEditorItsQuickButtons) {
+    Build(u"pa0640"_s);
+    tStateAbbrev& store = config->Abbreviations();
+    ASSERT_TRUE(store.AddFavorite(u"tx0336"_s, u"MINE"_s, u"Pick 3"_s, u"tx"_s));
+    chooser->SetChecked(Find(u"Canada/can0649"_s), true);
+    chooser->SetChecked(Find(u"Texas/tx0336"_s), true);
+    SaveFavorites(*config, *chooser);
+    EXPECT_EQ(config->Favorites(), u"pa0640,can0649,tx0336"_s);
+    ASSERT_EQ(store.FavoriteCount(), 3);
+    EXPECT_EQ(store.FavoriteCaption(0), u"MINE"_s); // the editor's own stays as it is
+    EXPECT_EQ(store.FavoriteFile(1), u"pa0640"_s);
+    EXPECT_EQ(store.FavoriteState(1), u"pa"_s);
+    EXPECT_EQ(store.FavoriteFile(2), u"can0649"_s);
+    EXPECT_EQ(store.FavoriteLottery(2), u"Lotto 6/49"_s);
 }
 
 TEST(ChosenName, TheTextInTheLastParentheses) {
