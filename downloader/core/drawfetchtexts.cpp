@@ -1,6 +1,10 @@
 #include "drawfetchtexts.h"
 
 #include "paths.h"
+#include "ubasedata.h"
+
+#include <QDate>
+#include <QLocale>
 
 #include <string>
 
@@ -51,6 +55,10 @@ QString HomePageAddress(const std::string& site) {
     QString address = QString::fromStdString(site);
     if (!address.contains(QStringLiteral("://"))) address.prepend(QStringLiteral("http://"));
     return IncludeTrailingSlash(address) + QStringLiteral("?kdrhttp");
+}
+
+QString ReleaseDateText() {
+    return QDate(2026, 12, 15).toString(FixShortDateFormat(QLocale()));
 }
 
 QString AboutVersionText(const QString& version) {

@@ -24,6 +24,8 @@ QString VersionLabelHint();
 QString HomePageAddress(const std::string& site);
 
 // ---- About box
+// This release's date as a short date with two-digit months and days.
+QString ReleaseDateText();
 QString AboutVersionText(const QString& version);
 QString AboutReleasedText(const QString& releaseDate);
 // The labels show the folders as they are: on a file system that tells letter case apart a
