@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QLocale>
-
 #include <string>
 
 namespace kdr {

@@ -13,7 +13,8 @@ namespace kdr {
 
 class tAboutForm : public QDialog {
 public:
-    tAboutForm(QWidget* owner, const QString& programFolder, const QString& historyFolder, const QString& homePage);
+    tAboutForm(QWidget* owner, const QString& programFolder, const QString& historyFolder,
+               const QString& homePage);
 
     QLabel* ProgramFolderLabel() const { return m_programDir; }
     QLabel* HistoryFolderLabel() const { return m_historyDir; }

@@ -25,9 +25,9 @@ quintptr Id(int node) {
 QPushButton* GreenButton(const QString& text, const QString& hint, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setToolTip(hint);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #2e8b57; color: white; font-weight: bold; border-radius: 8px; padding: 5px 16px; }"
-        "QPushButton:hover { color: yellow; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #2e8b57; color: white; font-weight: "
+                                         "bold; border-radius: 8px; padding: 5px 16px; }"
+                                         "QPushButton:hover { color: yellow; }"));
     return button;
 }
 
@@ -110,9 +110,11 @@ Qt::ItemFlags tChooserModel::flags(const QModelIndex& index) const {
 tFavoritesForm::tFavoritesForm(QWidget* owner, tConfigData& config) : QDialog(owner), m_config(config) {
     const std::string indexText = config.GetWebIndex();
     if (indexText.empty()) {
-        const QString reason = config.LastError().isEmpty() ? QStringLiteral("Unidentified error.") : config.LastError();
+        const QString reason =
+            config.LastError().isEmpty() ? QStringLiteral("Unidentified error.") : config.LastError();
         ShowInfo(QStringLiteral("Unable to download index of History files from ") +
-                 QString::fromStdString(config.Site()) + QStringLiteral(".\rThe error message was: ") + reason);
+                 QString::fromStdString(config.Site()) + QStringLiteral(".\rThe error message was: ") +
+                 reason);
         return;
     }
     m_map = std::make_unique<tWebMap>(indexText, &config.Abbreviations());
@@ -128,7 +130,8 @@ tFavoritesForm::tFavoritesForm(QWidget* owner, tConfigData& config) : QDialog(ow
 
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
-    auto* available = new QLabel(QStringLiteral("<B>Available History Files</B> (double Click to Select)."), left);
+    auto* available =
+        new QLabel(QStringLiteral("<B>Available History Files</B> (double Click to Select)."), left);
     available->setAlignment(Qt::AlignHCenter);
     available->setAccessibleName(QStringLiteral("History Files Available"));
     leftLayout->addWidget(available);
@@ -145,7 +148,8 @@ tFavoritesForm::tFavoritesForm(QWidget* owner, tConfigData& config) : QDialog(ow
     connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         const int node = m_model->NodeOf(index);
         if (node >= 0 && m_chooser->Node(node).kind == tChooserNode::nkFile)
-            m_model->setData(index, m_chooser->Node(node).checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            m_model->setData(index, m_chooser->Node(node).checked ? Qt::Unchecked : Qt::Checked,
+                             Qt::CheckStateRole);
     });
 
     auto* right = new QWidget(splitter);
@@ -180,7 +184,8 @@ tFavoritesForm::tFavoritesForm(QWidget* owner, tConfigData& config) : QDialog(ow
     for (int location : m_chooser->ExpandedLocations())
         m_tree->expand(m_model->IndexOf(location));
     if (!m_chooser->ExpandedLocations().empty())
-        m_tree->scrollTo(m_model->IndexOf(m_chooser->ExpandedLocations().front()), QAbstractItemView::PositionAtCenter);
+        m_tree->scrollTo(m_model->IndexOf(m_chooser->ExpandedLocations().front()),
+                         QAbstractItemView::PositionAtCenter);
     ShowChosen();
 }
 

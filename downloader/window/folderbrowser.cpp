@@ -6,7 +6,8 @@
 
 namespace kdr {
 
-tFolderBrowser::tFolderBrowser(QWidget* owner, const QString& start, std::function<bool(const QString&)> acceptable)
+tFolderBrowser::tFolderBrowser(QWidget* owner, const QString& start,
+                               std::function<bool(const QString&)> acceptable)
     : QFileDialog(owner, QStringLiteral("Change destination folder of updates"), start),
       m_acceptable(std::move(acceptable)) {
     // Qt's own dialog on every desktop, so its OK button can follow the rule.

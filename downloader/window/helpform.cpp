@@ -45,7 +45,8 @@ tHelpForm::tHelpForm(QWidget* mainWindow) : QDialog(mainWindow) {
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    const QRect screen = (mainWindow ? mainWindow->screen() : QApplication::primaryScreen())->availableGeometry();
+    const QRect screen =
+        (mainWindow ? mainWindow->screen() : QApplication::primaryScreen())->availableGeometry();
     int width = screen.width() / 2;
     int height = screen.height() / 2;
     if (mainWindow) {

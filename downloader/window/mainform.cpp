@@ -58,8 +58,8 @@ tMainForm::tMainForm(tSettingsFactory factory)
     : m_viewer(std::make_unique<tMessageViewer>(this, FixShortDateFormat(QLocale()))),
       m_control([this, factory = std::move(factory)] { return factory(m_viewer.get()); }),
       m_folderChooser([this](const QString& start) {
-          return tFolderBrowser::Execute(this, start,
-                                         [this](const QString& folder) { return m_control.FolderAcceptable(folder); });
+          return tFolderBrowser::Execute(
+              this, start, [this](const QString& folder) { return m_control.FolderAcceptable(folder); });
       }) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Zentavo\u00ae Drawfetch"));
@@ -95,8 +95,9 @@ void tMainForm::BuildStrip() {
     icon->setGeometry(3, 2, 16, 16);
     auto* caption = new QLabel(QStringLiteral("Drawfetch (kdrhttp.exe)"), m_strip);
     caption->setGeometry(24, 0, 300, kStripHeight);
-    const QString style = QStringLiteral("QPushButton { background: black; color: white; font-weight: bold; border: "
-                                         "1px solid silver; } QPushButton:hover { color: black; background: silver; }");
+    const QString style =
+        QStringLiteral("QPushButton { background: black; color: white; font-weight: bold; border: "
+                       "1px solid silver; } QPushButton:hover { color: black; background: silver; }");
     m_minimize = new QPushButton(QStringLiteral("\u2013"), m_strip);
     m_minimize->setToolTip(QStringLiteral("Minimize"));
     m_minimize->setGeometry(kWidth - 2 * kStripHeight - 2, 0, kStripHeight, kStripHeight);
@@ -158,8 +159,8 @@ void tMainForm::BuildMainPanel() {
         caption->setFont(captionFont);
         caption->setStyleSheet(CaptionStyle("#FFCC33"));
         caption->setGeometry(58, 0, column.width - 62, column.height);
-        for (QWidget* part : {static_cast<QWidget*>(panel), static_cast<QWidget*>(picture),
-                              static_cast<QWidget*>(caption)}) {
+        for (QWidget* part :
+             {static_cast<QWidget*>(panel), static_cast<QWidget*>(picture), static_cast<QWidget*>(caption)}) {
             part->setToolTip(BigButtonText(i).hint);
             part->setProperty(kButtonProperty, i);
             part->setMouseTracking(true);
@@ -198,8 +199,9 @@ void tMainForm::BuildMenus() {
     m_preferencesMenu->setToolTipsVisible(true);
     m_autoCheck = add(m_preferencesMenu, QStringLiteral("Auto Check for new version on startup"),
                       [this] { m_control.ToggleAutoCheck(); });
-    m_autoCheck->setToolTip(QStringLiteral("This is normally checked. Turn it off if you do not want the program to "
-                                           "check the Internet on startup."));
+    m_autoCheck->setToolTip(
+        QStringLiteral("This is normally checked. Turn it off if you do not want the program to "
+                       "check the Internet on startup."));
     m_removeNonFavorites = add(m_preferencesMenu, QStringLiteral("Remove non-favorites after update."),
                                [this] { m_control.ToggleRemoveNonFavorites(); });
     m_recycle = add(m_preferencesMenu, QStringLiteral("Send removed files to  recycle bin"),
@@ -214,8 +216,10 @@ void tMainForm::BuildMenus() {
     add(m_helpMenu, QStringLiteral("See What's New"), [this] { ShowWhatsNew(); });
     m_helpMenu->addSeparator();
     add(m_helpMenu, QStringLiteral("Check for Upgrade"), [this] { m_control.CheckUpgrade(true); });
-    add(m_helpMenu, QStringLiteral("Check for new message from Zentavo"), [this] { m_control.CheckMessage(true); });
-    add(m_helpMenu, QStringLiteral("View past messages from Zentavo"), [this] { m_control.Config().BrowseAlerts(); });
+    add(m_helpMenu, QStringLiteral("Check for new message from Zentavo"),
+        [this] { m_control.CheckMessage(true); });
+    add(m_helpMenu, QStringLiteral("View past messages from Zentavo"),
+        [this] { m_control.Config().BrowseAlerts(); });
     add(m_helpMenu, QStringLiteral("Go to Zentavo Web site"),
         [this] { OpenWebAddress(HomePageAddress(m_control.Config().Site())); });
     m_helpMenu->addSeparator();
@@ -230,7 +234,10 @@ void tMainForm::RefreshLabels() {
     m_versionLabel->adjustSize();
     m_versionLabel->move(kWidth - 6 - m_versionLabel->width(), m_versionLabel->y());
     const QString folder = config.HistoryFolder().isEmpty() ? config.KdrPath() : config.HistoryFolder();
-    m_folderLabel->setText(FolderLabelText(folder));
+    // A long path is cut in its middle so the version stays readable; the hint has it whole.
+    const int room = m_versionLabel->x() - m_folderLabel->x() - 12;
+    m_folderLabel->setText(
+        m_folderLabel->fontMetrics().elidedText(FolderLabelText(folder), Qt::ElideMiddle, room));
     m_folderLabel->setToolTip(FolderLabelHint(folder));
     m_folderLabel->adjustSize();
     m_autoCheck->setChecked(m_control.AutoCheckChecked());
@@ -269,7 +276,8 @@ void tMainForm::ShowAbout() {
 }
 
 void tMainForm::ShowWhatsNew() {
-    ShowText(this, QStringLiteral("Drawfetch Release Notes"), LoadViewerText(QStringLiteral(":/drawfetch/notes.txt")));
+    ShowText(this, QStringLiteral("Drawfetch Release Notes"),
+             LoadViewerText(QStringLiteral(":/drawfetch/notes.txt")));
 }
 
 void tMainForm::ShowHelp() {
@@ -349,7 +357,8 @@ bool tMainForm::eventFilter(QObject* watched, QEvent* event) {
             LabelFeedback(static_cast<QLabel*>(widget), true);
         break;
     case QEvent::MouseButtonPress: {
-        if (mouse->button() != Qt::LeftButton || !(watched == m_strip || widget->parentWidget() == m_strip)) break;
+        if (mouse->button() != Qt::LeftButton || !(watched == m_strip || widget->parentWidget() == m_strip))
+            break;
         const QPoint at = widget->mapTo(this, mouse->position().toPoint());
         if (InDragStrip(at.x(), at.y(), m_minimize->x(), kStripHeight))
             return StartMove(mouse->globalPosition().toPoint());
@@ -393,7 +402,9 @@ void tMainForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_I && event->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
         bool reset = true;
         Command([this, &reset] { reset = m_control.ResetIni(); });
-        if (!reset) QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
+        if (!reset)
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -40,9 +40,11 @@ protected:
         for (int group : chooser->Groups()) {
             lines.append(chooser->CellText(group));
             for (int location : chooser->Node(group).children) {
-                lines.append((chooser->Node(location).checked ? u" [x] "_s : u" [ ] "_s) + chooser->CellText(location));
+                lines.append((chooser->Node(location).checked ? u" [x] "_s : u" [ ] "_s) +
+                             chooser->CellText(location));
                 for (int file : chooser->Node(location).children)
-                    lines.append((chooser->Node(file).checked ? u"   [x] "_s : u"   [ ] "_s) + chooser->CellText(file));
+                    lines.append((chooser->Node(file).checked ? u"   [x] "_s : u"   [ ] "_s) +
+                                 chooser->CellText(file));
             }
         }
         return lines;
@@ -102,15 +104,16 @@ TEST_F(Chooser, AWholeLocationIsCheckedAndUnchecked) {
     EXPECT_EQ(chooser->Chosen(),
               QStringList({u"Lotto 6/49 (can0649)"_s, u"Pick 3 of 36 (tx0336)"_s, u"Powerball (us0569)"_s}));
     EXPECT_EQ(chooser->Hint(Find(u"Texas"_s), true),
-              u"Click the minus sign to collapse Texas files.\nUN-CHECK the box to REMOVE ALL Texas files from your "
+              u"Click the minus sign to collapse Texas files.\nUN-CHECK the box to REMOVE ALL Texas files "
+              u"from your "
               "favorites."_s);
     chooser->SetChecked(Find(u"Texas"_s), false);
     EXPECT_FALSE(Checked(u"Texas/tx0336"_s));
     EXPECT_FALSE(Checked(u"Multi-State/us0569"_s));
     EXPECT_EQ(chooser->FavoritesText(), u"can0649"_s);
-    EXPECT_EQ(chooser->Hint(Find(u"Texas"_s), false),
-              u"Click here or on the Plus sign to expand Texas files.\nCHECK the box to ADD ALL Texas files to your "
-              "favorites."_s);
+    EXPECT_EQ(chooser->Hint(Find(u"Texas"_s), false), u"Click here or on the Plus sign to expand Texas "
+                                                      u"files.\nCHECK the box to ADD ALL Texas files to your "
+                                                      "favorites."_s);
 }
 
 TEST_F(Chooser, ClearUnchecksEverythingAndSavesNothing) {
@@ -118,7 +121,8 @@ TEST_F(Chooser, ClearUnchecksEverythingAndSavesNothing) {
     EXPECT_EQ(chooser->Clear().size(), 5u); // the Pennsylvania location and four files
     EXPECT_EQ(chooser->FavoritesText(), QString());
     EXPECT_TRUE(chooser->Clear().empty());
-    EXPECT_EQ(chooser->Hint(Find(u"Ohio/ohkeno"_s), false), u"CHECK the box to add this file to your Favorites."_s);
+    EXPECT_EQ(chooser->Hint(Find(u"Ohio/ohkeno"_s), false),
+              u"CHECK the box to add this file to your Favorites."_s);
     EXPECT_EQ(chooser->Hint(chooser->Groups()[0], false), u"Click here to expand the USA filews"_s);
 }
 

@@ -25,8 +25,9 @@ public:
 class MessagesShown final : public tAlertViewer {
 public:
     void Show(tStoredAlerts& alerts) override {
-        files.append(alerts.HasCurrent() ? alerts.Messages()[static_cast<std::size_t>(alerts.Current())].fileName
-                                         : QString());
+        files.append(alerts.HasCurrent()
+                         ? alerts.Messages()[static_cast<std::size_t>(alerts.Current())].fileName
+                         : QString());
     }
     QStringList files;
 };
@@ -44,15 +45,18 @@ protected:
     }
 
     tDrawfetchControl& Open(tWebSetup web = {}) {
-        control = std::make_unique<tDrawfetchControl>([this, web = std::make_shared<tWebSetup>(std::move(web))] {
-            tWebSetup setup;
-            setup.siteOverride = web->siteOverride;
-            setup.programVersion = web->programVersion;
-            setup.alertViewer = web->alertViewer;
-            setup.versions.vendor = web->versions.vendor;
-            setup.versions.startProgram = [this](const QString&, const QStringList&) { return ++installers, true; };
-            return MakeConfig(std::move(setup));
-        });
+        control =
+            std::make_unique<tDrawfetchControl>([this, web = std::make_shared<tWebSetup>(std::move(web))] {
+                tWebSetup setup;
+                setup.siteOverride = web->siteOverride;
+                setup.programVersion = web->programVersion;
+                setup.alertViewer = web->alertViewer;
+                setup.versions.vendor = web->versions.vendor;
+                setup.versions.startProgram = [this](const QString&, const QStringList&) {
+                    return ++installers, true;
+                };
+                return MakeConfig(std::move(setup));
+            });
         EXPECT_TRUE(control->Create());
         return *control;
     }
@@ -96,11 +100,12 @@ TEST_F(DrawfetchControl, EachPreferenceFlipsItsKeyAndSaysSo) {
     c.ToggleAutoCheck();
     c.ToggleRemoveNonFavorites();
     c.ToggleRecycle();
-    EXPECT_EQ(Titles(), QStringList({u"Automatic Internet Checks"_s, u"Automatic Internet Checks"_s,
-                                     u"NON-FAVORITES will be REMOVED"_s, u"Recycle setting is OFF (recommended)"_s}));
-    EXPECT_TRUE(prompt->shown[2].content.endsWith(
-        u"\n\nWARNING: You currently have NO favorites selected. Be sure to choose some favorites or all downloaded "
-        "files would be removed because of this setting."_s));
+    EXPECT_EQ(Titles(),
+              QStringList({u"Automatic Internet Checks"_s, u"Automatic Internet Checks"_s,
+                           u"NON-FAVORITES will be REMOVED"_s, u"Recycle setting is OFF (recommended)"_s}));
+    EXPECT_TRUE(prompt->shown[2].content.endsWith(u"\n\nWARNING: You currently have NO favorites selected. "
+                                                  u"Be sure to choose some favorites or all downloaded "
+                                                  "files would be removed because of this setting."_s));
 
     c.Close();
     const QByteArray ini = ReadFile(Path(u"config/kdrhttp.ini"_s));
@@ -181,9 +186,10 @@ TEST_F(DrawfetchControl, FavouritesWithoutAnyChosenSaySorry) {
     tDrawfetchControl& c = Open();
     EXPECT_TRUE(c.UpdateFavorites(nullptr));
     ASSERT_EQ(prompt->shown.size(), 1u);
-    EXPECT_EQ(prompt->shown[0].content,
-              u"Sorry but no favorites are selected. Please use the \"Choose your FAVORITE Lotteries\" option to "
-              "identify the files you want to update."_s);
+    EXPECT_EQ(
+        prompt->shown[0].content,
+        u"Sorry but no favorites are selected. Please use the \"Choose your FAVORITE Lotteries\" option to "
+        "identify the files you want to update."_s);
 }
 
 TEST_F(DrawfetchControl, FirstRunOffersTheHelpOnly) {
