@@ -1,10 +1,14 @@
 // The Drawfetch main window and its dialogs against the loopback site, driven with real events.
 // Modal dialogs are answered by a watcher that acts on the active modal window when it appears.
 
+#include "demosite.h"
 #include "downloadfixture.h"
 #include "favoritesform.h"
 #include "mainform.h"
+#include "messageviewer.h"
 #include "progresswindow.h"
+#include "richtextview.h"
+#include "siteserver.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
@@ -84,9 +90,10 @@ protected:
         form.reset();
         DownloadTest::TearDown();
     }
-    tMainForm& Show() {
-        form = std::make_unique<tMainForm>([this](tAlertViewer* viewer) {
+    tMainForm& Show(const std::function<void(tWebSetup&)>& adjust = {}) {
+        form = std::make_unique<tMainForm>([this, adjust](tAlertViewer* viewer) {
             tWebSetup web;
+            if (adjust) adjust(web);
             web.alertViewer = viewer;
             return MakeConfig(std::move(web));
         });
@@ -208,7 +215,8 @@ TEST_F(DrawfetchWindow, PreferencesFromTheMenu) {
     tMainForm& f = Show();
     ChooseFromMenu(f.PreferencesLabel(), f.PreferencesMenu(), u"Remove non-favorites after update."_s);
     ChooseFromMenu(f.PreferencesLabel(), f.PreferencesMenu(), u"Send removed files to  recycle bin"_s);
-    EXPECT_EQ(Titles(), QStringList({u"NON-FAVORITES will be REMOVED"_s, u"Recycle setting is OFF (recommended)"_s}));
+    EXPECT_EQ(Titles(),
+              QStringList({u"NON-FAVORITES will be REMOVED"_s, u"Recycle setting is OFF (recommended)"_s}));
     EXPECT_TRUE(f.Control().Config().OnlyFavorites());
     EXPECT_TRUE(f.Control().Config().DeleteNoRecycle());
 
@@ -240,6 +248,45 @@ TEST_F(DrawfetchWindow, ScreenshotOfTheMainWindow) {
         for (int x = 0; x < shot.width(); x += 4)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 50u);
+}
+
+TEST_F(DrawfetchWindow, TheOfferedMessageOpensWithItsWebLinkOnly) {
+    const QString opener = Path(u"opener.sh"_s);
+    ASSERT_TRUE(WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n"));
+    QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
+    m_env.Set("KDR_OPENER", opener);
+    const tDemoSite demo = BuildDemoSite(Path(u"demo"_s).toStdString());
+    SiteServer demoServer(Path(u"demo"_s).toStdString());
+    ASSERT_TRUE(demoServer.Start(0));
+    // This build is newer than the demo's upgrade, so the message is what is offered.
+    const auto adjust = [&](tWebSetup& web) {
+        web.siteOverride = demoServer.Address();
+        web.programVersion = u"127.0.0.0"_s;
+        web.versions.vendor.upgradePublicKey = demo.publicKey;
+    };
+    prompt->Answer(tPromptButton::Ok);
+    ModalWatcher<tMessageViewerWindow> user([&](tMessageViewerWindow& viewer) {
+        tRichTextView* text = viewer.Text();
+        for (const char* link : {"file:///etc/hosts", kDemoMessageLink}) {
+            QTextCursor at = text->document()->find(QString::fromLatin1(link));
+            ASSERT_FALSE(at.isNull()) << link;
+            at.setPosition(at.selectionStart() + 4);
+            const QPoint point = text->cursorRect(at).center();
+            QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+        }
+        Click(viewer.CloseButton());
+    });
+    Show(adjust);
+    EXPECT_EQ(user.seen, 1);
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].title, u"Welcome to the demo site"_s);
+    const auto opened = [this] {
+        return QString::fromUtf8(ReadFile(Path(u"opened.txt"_s))).split(u'\n', Qt::SkipEmptyParts);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !opened().isEmpty(); }));
+    EXPECT_EQ(opened(), QStringList({QString::fromLatin1(kDemoMessageLink)}));
+    form.reset();
+    demoServer.Stop();
 }
 
 TEST_F(DrawfetchWindow, ASecondStartRaisesTheFirstAndEndsWithZero) {
