@@ -135,8 +135,8 @@ class ServeTest : public ::testing::TestWithParam<QStringList> {};
 INSTANTIATE_TEST_SUITE_P(Speeds, ServeTest,
                          ::testing::Values(QStringList(), QStringList({QStringLiteral("--throttle"),
                                                                        QStringLiteral("200000")})),
-                         [](const ::testing::TestParamInfo<QStringList>& info) {
-                             return std::string(info.param.isEmpty() ? "FullSpeed" : "Throttled");
+                         [](const ::testing::TestParamInfo<QStringList>& speed) {
+                             return std::string(speed.param.isEmpty() ? "FullSpeed" : "Throttled");
                          });
 
 TEST(ServeOptions, AThrottleNeedsAPositiveNumber) {
