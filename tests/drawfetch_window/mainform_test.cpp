@@ -1,20 +1,25 @@
 // The Drawfetch main window and its dialogs against the loopback site, driven with real events.
 // Modal dialogs are answered by a watcher that acts on the active modal window when it appears.
 
+#include "aboutform.h"
 #include "demosite.h"
 #include "downloadfixture.h"
 #include "favoritesform.h"
+#include "helpform.h"
 #include "mainform.h"
 #include "messageviewer.h"
 #include "progresswindow.h"
 #include "richtextview.h"
 #include "siteserver.h"
+#include "textviewer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -287,6 +292,48 @@ TEST_F(DrawfetchWindow, TheOfferedMessageOpensWithItsWebLinkOnly) {
     EXPECT_EQ(opened(), QStringList({QString::fromLatin1(kDemoMessageLink)}));
     form.reset();
     demoServer.Stop();
+}
+
+TEST_F(DrawfetchWindow, TheAboutBoxOpensAndCopiesTheFoldersAsTheyAre) {
+    const QString opener = Path(u"opener.sh"_s);
+    ASSERT_TRUE(WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n"));
+    QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
+    m_env.Set("KDR_OPENER", opener);
+    const QString folder = Path(u"My Draws"_s);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(HistoryFile(u"pa0640.kdr"_s), folder + u"/pa0640.kdr"_s));
+    tMainForm& f = Show();
+    f.SetFolderChooser([&](const QString&) { return std::optional<QString>(folder); });
+    f.ChangeFolder();
+    EXPECT_TRUE(f.FolderLabel()->toolTip().contains(folder));
+    ModalWatcher<tAboutForm> user([&](tAboutForm& about) {
+        EXPECT_EQ(about.HistoryFolderLabel()->text(), u"History: "_s + folder);
+        Click(about.HistoryFolderLabel());
+        Click(about.OkButton());
+    });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"About Drawfetch"_s);
+    EXPECT_EQ(user.seen, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), folder + u'/');
+    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(Path(u"opened.txt"_s)).isEmpty(); }));
+    EXPECT_EQ(QString::fromUtf8(ReadFile(Path(u"opened.txt"_s))), folder + u'\n');
+}
+
+TEST_F(DrawfetchWindow, HelpAndReleaseNotesAreOurOwnDocuments) {
+    tMainForm& f = Show();
+    ModalWatcher<tHelpForm> help([&](tHelpForm& window) {
+        EXPECT_TRUE(window.Editor()->toPlainText().contains(u"The five buttons"_s));
+        EXPECT_FALSE(window.DownloadingPanel()->isVisible());
+        Click(window.OkButton());
+    });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"Show Drawfetch Help"_s);
+    EXPECT_EQ(help.seen, 1);
+    ModalWatcher<tTextViewer> notes([&](tTextViewer& viewer) {
+        EXPECT_EQ(viewer.windowTitle(), u"Drawfetch Release Notes"_s);
+        EXPECT_TRUE(viewer.Memo()->toPlainText().contains(u"Drawfetch release notes"_s));
+        Click(viewer.OkButton());
+    });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"See What's New"_s);
+    EXPECT_EQ(notes.seen, 1);
 }
 
 TEST_F(DrawfetchWindow, ASecondStartRaisesTheFirstAndEndsWithZero) {
