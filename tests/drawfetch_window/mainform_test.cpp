@@ -121,6 +121,17 @@ protected:
             }
         FAIL() << "no menu entry " << caption.toStdString();
     }
+    // Addresses and folders handed to the desktop are recorded, one a line, instead of opened.
+    void UseStandInOpener() {
+        const QString opener = Path(u"opener.sh"_s);
+        ASSERT_TRUE(
+            WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n"));
+        QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
+        m_env.Set("KDR_OPENER", opener);
+    }
+    QStringList Opened() const {
+        return QString::fromUtf8(ReadFile(Path(u"opened.txt"_s))).split(u'\n', Qt::SkipEmptyParts);
+    }
     // The titles shown so far, each cut before " to " (a set download names its folder).
     QStringList Titles() const {
         QStringList titles;
@@ -256,10 +267,7 @@ TEST_F(DrawfetchWindow, ScreenshotOfTheMainWindow) {
 }
 
 TEST_F(DrawfetchWindow, TheOfferedMessageOpensWithItsWebLinkOnly) {
-    const QString opener = Path(u"opener.sh"_s);
-    ASSERT_TRUE(WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n"));
-    QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
-    m_env.Set("KDR_OPENER", opener);
+    UseStandInOpener();
     const tDemoSite demo = BuildDemoSite(Path(u"demo"_s).toStdString());
     SiteServer demoServer(Path(u"demo"_s).toStdString());
     ASSERT_TRUE(demoServer.Start(0));
@@ -285,20 +293,14 @@ TEST_F(DrawfetchWindow, TheOfferedMessageOpensWithItsWebLinkOnly) {
     EXPECT_EQ(user.seen, 1);
     ASSERT_EQ(prompt->shown.size(), 1u);
     EXPECT_EQ(prompt->shown[0].title, u"Welcome to the demo site"_s);
-    const auto opened = [this] {
-        return QString::fromUtf8(ReadFile(Path(u"opened.txt"_s))).split(u'\n', Qt::SkipEmptyParts);
-    };
-    ASSERT_TRUE(WaitUntil([&] { return !opened().isEmpty(); }));
-    EXPECT_EQ(opened(), QStringList({QString::fromLatin1(kDemoMessageLink)}));
+    ASSERT_TRUE(WaitUntil([&] { return !Opened().isEmpty(); }));
+    EXPECT_EQ(Opened(), QStringList({QString::fromLatin1(kDemoMessageLink)}));
     form.reset();
     demoServer.Stop();
 }
 
 TEST_F(DrawfetchWindow, TheAboutBoxOpensAndCopiesTheFoldersAsTheyAre) {
-    const QString opener = Path(u"opener.sh"_s);
-    ASSERT_TRUE(WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n"));
-    QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
-    m_env.Set("KDR_OPENER", opener);
+    UseStandInOpener();
     const QString folder = Path(u"My Draws"_s);
     QDir().mkpath(folder);
     ASSERT_TRUE(QFile::copy(HistoryFile(u"pa0640.kdr"_s), folder + u"/pa0640.kdr"_s));
@@ -314,8 +316,8 @@ TEST_F(DrawfetchWindow, TheAboutBoxOpensAndCopiesTheFoldersAsTheyAre) {
     ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"About Drawfetch"_s);
     EXPECT_EQ(user.seen, 1);
     EXPECT_EQ(QApplication::clipboard()->text(), folder + u'/');
-    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(Path(u"opened.txt"_s)).isEmpty(); }));
-    EXPECT_EQ(QString::fromUtf8(ReadFile(Path(u"opened.txt"_s))), folder + u'\n');
+    ASSERT_TRUE(WaitUntil([&] { return !Opened().isEmpty(); }));
+    EXPECT_EQ(Opened(), QStringList({folder}));
 }
 
 TEST_F(DrawfetchWindow, HelpAndReleaseNotesAreOurOwnDocuments) {
