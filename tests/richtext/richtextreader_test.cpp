@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace kdr::test {
 namespace {
@@ -44,6 +45,9 @@ struct tCase {
     std::string rtf;
     std::string expected;
 };
+void PrintTo(const tCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RichTextReaderTest : public ::testing::TestWithParam<tCase> {};
 
@@ -119,6 +123,51 @@ INSTANTIATE_TEST_SUITE_P(
               "[L]ab"}),
     [](const ::testing::TestParamInfo<tCase>& row) { return row.param.name; });
 
+struct tLinkCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+void PrintTo(const tLinkCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WebAddressTest : public ::testing::TestWithParam<tLinkCase> {};
+
+TEST_P(WebAddressTest, AddressesInTextBecomeLinks) {
+    tRichDocument document = ReadDocument(GetParam().text);
+    MarkWebAddresses(document);
+    EXPECT_EQ(Describe(document), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, WebAddressTest,
+    ::testing::Values(
+        tLinkCase{"WebAndMail", "See www.example.com. Or (https://a.example/x?y=1), mailto:me@example.com;",
+                  "[L]See {u ->www.example.com:www.example.com}. Or "
+                  "({u ->https://a.example/x?y=1:https://a.example/x?y=1}), "
+                  "{u ->mailto:me@example.com:mailto:me@example.com};"},
+        tLinkCase{"OthersStayText",
+                  "javascript:alert(1) file:///etc/passwd ftp://x.example xwww.a.com http:// www.",
+                  "[L]javascript:alert(1) file:///etc/passwd ftp://x.example xwww.a.com http:// www."},
+        tLinkCase{"AnyCaseAndEndsAtNonAscii", "HTTP://A.EXAMPLE/\xe9t\xe9",
+                  "[L]{u ->HTTP://A.EXAMPLE/:HTTP://A.EXAMPLE/}été"},
+        tLinkCase{"KeepsTheRunsFormat", R"({\rtf1{\b go www.a.com now}})",
+                  "[L]{b:go }{b u ->www.a.com:www.a.com}{b: now}"},
+        tLinkCase{
+            "ExistingLinkStays",
+            R"({\rtf1{\field{\*\fldinst HYPERLINK "https://shop.example/"}{\fldrslt www.other.example}}})",
+            "[L]{->https://shop.example/:www.other.example}"},
+        tLinkCase{"EveryLine", "www.a.com\r\nwww.b.com",
+                  "[L]{u ->www.a.com:www.a.com} / [L]{u ->www.b.com:www.b.com}"}),
+    [](const ::testing::TestParamInfo<tLinkCase>& row) { return row.param.name; });
+
+TEST(RichTextTest, PlainTextHasAParagraphPerLine) {
+    EXPECT_EQ(Describe(ReadDocument("a\r\nb\rc\n\ncaf\xe9\n")), "[L]a / [L]b / [L]c / [L] / [L]café");
+    EXPECT_EQ(Describe(ReadDocument("")), "[L]");
+    EXPECT_EQ(Describe(ReadDocument(" {\\rtf1 x}")), "[L] {\\rtf1 x}");
+}
+
 TEST(RichTextTest, OnlyTextsStartingWithRtfAreRichText) {
     EXPECT_TRUE(IsRichText("{\\rtf1\\ansi x}"));
     EXPECT_TRUE(IsRichText("{\\rtf"));
@@ -137,6 +186,23 @@ TEST(RichTextTest, OutputLimitStopsReading) {
     EXPECT_TRUE(cut.truncated);
     EXPECT_LT(cut.paragraphs.size(), 100u);
     EXPECT_FALSE(cut.paragraphs.empty());
+}
+
+TEST(RichTextTest, OutputLimitCountsTheConvertedText) {
+    const auto textBytes = [](const tRichDocument& document) {
+        std::size_t bytes = 0;
+        for (const tRichParagraph& paragraph : document.paragraphs)
+            for (const tRichRun& run : paragraph.runs)
+                bytes += run.text.size();
+        return bytes;
+    };
+    // Each escape is one byte of Windows-1252 but two of UTF-8; a long stretch of text is one piece.
+    for (const std::string& rtf :
+         {"{\\rtf1 " + Repeat("\\'e9", 10000) + "}", "{\\rtf1 " + std::string(300000, 'a') + "}"}) {
+        const tRichDocument cut = ReadRichText(rtf, {100, 16384});
+        EXPECT_TRUE(cut.truncated);
+        EXPECT_LE(textBytes(cut), 16384u);
+    }
 }
 
 TEST(RichTextTest, DepthLimitIsAParameter) {

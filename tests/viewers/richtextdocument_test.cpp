@@ -58,6 +58,7 @@ TEST(RichTextDocumentTest, PlainTextStaysPlain) {
     FillDocument(document,
                  QByteArrayLiteral("<b>bold</b> <img src=\"file:///etc/passwd\">\r\nline 2 caf\xe9\rend"));
     EXPECT_EQ(document.toPlainText(), u"<b>bold</b> <img src=\"file:///etc/passwd\">\nline 2 café\nend"_s);
+    EXPECT_TRUE(Links(document).isEmpty());
     EXPECT_EQ(document.blockCount(), 3);
     EXPECT_NE(FormatAt(document, 3).fontWeight(), QFont::Bold);
     EXPECT_FALSE(document.toHtml().contains(u"<img"_s));
@@ -70,22 +71,13 @@ TEST(RichTextDocumentTest, MarkupInRtfTextIsText) {
     EXPECT_TRUE(Links(document).isEmpty());
 }
 
-TEST(RichTextDocumentTest, WebAndMailAddressesInTextBecomeLinks) {
+TEST(RichTextDocumentTest, AddressesInTextBecomeLinks) {
     QTextDocument document;
-    FillDocument(document, QByteArrayLiteral(
-                               "See www.example.com. Or (https://a.example/x?y=1), mailto:me@example.com;\n"
-                               "javascript:alert(1) file:///etc/passwd ftp://x.example/"));
-    MarkWebLinks(document);
-    EXPECT_EQ(Links(document),
-              (QStringList{u"www.example.com"_s, u"https://a.example/x?y=1"_s, u"mailto:me@example.com"_s}));
-}
-
-TEST(RichTextDocumentTest, ExistingLinkKeepsItsAddress) {
-    QTextDocument document;
-    FillDocument(document, QByteArrayLiteral("{\\rtf1{\\field{\\*\\fldinst HYPERLINK "
-                                             "\"https://shop.example/\"}{\\fldrslt www.other.example}}}"));
-    MarkWebLinks(document);
-    EXPECT_EQ(Links(document), QStringList{u"https://shop.example/"_s});
+    FillDocument(document, QByteArrayLiteral("See www.example.com. Or (https://a.example/x?y=1),\n"
+                                             "javascript:alert(1) file:///etc/passwd"));
+    EXPECT_EQ(Links(document), (QStringList{u"www.example.com"_s, u"https://a.example/x?y=1"_s}));
+    EXPECT_EQ(document.toPlainText(), u"See www.example.com. Or (https://a.example/x?y=1),\n"
+                                      u"javascript:alert(1) file:///etc/passwd"_s);
 }
 
 TEST(RichTextDocumentTest, WwwGetsHttp) {

@@ -62,4 +62,14 @@ bool IsRichText(std::string_view bytes);
 // Bytes of an RTF document (Windows-1252 where it writes 8-bit text) into paragraphs.
 tRichDocument ReadRichText(std::string_view bytes, const tRichLimits& limits = {});
 
+// Windows-1252 plain text, one paragraph per line (lines end at CR, LF or CRLF).
+tRichDocument ReadPlainText(std::string_view bytes);
+
+// A stored message or help text: RTF when it begins with "{\rtf", else plain text.
+tRichDocument ReadDocument(std::string_view bytes);
+
+// Makes the web and mail addresses written in the text ("http://", "https://", "mailto:", "www."
+// at the start of a word) links to themselves; text that already links somewhere stays as it is.
+void MarkWebAddresses(tRichDocument& document);
+
 } // namespace kdr

@@ -17,6 +17,7 @@ constexpr int kMaxIndent = 31680; // twips, 22 inches
 constexpr std::size_t kMaxColors = 1024;
 constexpr std::size_t kMaxInstruction = 2048;
 constexpr int kMaxUnicodeSkip = 16;
+constexpr std::size_t kFlushSize = 64 * 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 
 enum class tDestination { Text, Skip, ColorTable, FieldInstruction };
@@ -259,7 +260,7 @@ public:
             case '\n':
                 break;
             default:
-                if (!Ignoring() && static_cast<unsigned char>(c) >= 0x20) Character(c);
+                if (!Ignoring() && static_cast<unsigned char>(c) >= 0x20) Text(c);
             }
         }
         Flush();
@@ -269,6 +270,27 @@ public:
 
 private:
     bool Ignoring() const { return m_ignoredDepth > 0; }
+
+    static bool IsPlain(char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '{' && c != '}' && c != '\\';
+    }
+
+    // Shown text comes in stretches between control words; a stretch is taken whole.
+    void Text(char c) {
+        const tGroupState& s = m_state;
+        if (m_skipChars > 0 || m_highSurrogate != 0 || s.destination != tDestination::Text || s.hidden) {
+            Character(c);
+            return;
+        }
+        const std::size_t start = m_pos - 1;
+        std::size_t end = m_pos;
+        while (end < m_in.size() && IsPlain(m_in[end]))
+            ++end;
+        m_pending.append(m_in.substr(start, end - start));
+        m_pos = end;
+        // Output is counted when it is converted; a huge stretch must not wait for the end.
+        if (m_pending.size() >= kFlushSize) Flush();
+    }
 
     void OpenGroup() {
         if (Ignoring() || static_cast<int>(m_stack.size()) >= m_limits.maxDepth) {
@@ -550,15 +572,15 @@ private:
         DropSurrogate();
         switch (m_state.destination) {
         case tDestination::Text:
-            if (m_state.hidden || !Room(1)) return;
-            m_pending += c;
+            if (!m_state.hidden) m_pending += c;
             return;
         case tDestination::ColorTable:
             if (c == ';') AddColor();
             return;
         case tDestination::FieldInstruction: {
             std::string& instruction = m_fields[static_cast<std::size_t>(m_state.field)].instruction;
-            if (instruction.size() < kMaxInstruction) instruction += Cp1252ToUtf8(std::string(1, c));
+            if (instruction.size() < kMaxInstruction && Room(3))
+                instruction += Cp1252ToUtf8(std::string(1, c));
             return;
         }
         case tDestination::Skip:
@@ -577,10 +599,10 @@ private:
         DropSurrogate();
         if (m_state.destination == tDestination::FieldInstruction) {
             std::string& instruction = m_fields[static_cast<std::size_t>(m_state.field)].instruction;
-            if (instruction.size() < kMaxInstruction) AppendUtf8(instruction, cp);
+            if (instruction.size() < kMaxInstruction && Room(4)) AppendUtf8(instruction, cp);
             return;
         }
-        if (m_state.destination != tDestination::Text || m_state.hidden || !Room(4)) return;
+        if (m_state.destination != tDestination::Text || m_state.hidden) return;
         Flush();
         std::string text;
         AppendUtf8(text, cp);
@@ -594,6 +616,7 @@ private:
     }
 
     void AppendRun(std::string text) {
+        if (!Room(text.size())) return;
         const tGroupState& s = m_state;
         std::optional<tRichColor> color;
         if (s.color > 0 && static_cast<std::size_t>(s.color) < m_colors.size())

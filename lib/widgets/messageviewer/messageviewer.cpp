@@ -24,7 +24,6 @@ namespace {
 
 const QString kCaption = u"View Messages from Zentavo"_s;
 constexpr int kMessageFontSize = 11;
-constexpr int kPanelHeight = 30;
 
 } // namespace
 
@@ -59,8 +58,6 @@ tMessageViewerWindow::tMessageViewerWindow(tStoredAlerts& alerts, QString dateFo
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_text, 1);
     layout->addLayout(panel);
-    m_previous->setFixedHeight(kPanelHeight - 4);
-    m_next->setFixedHeight(kPanelHeight - 4);
 
     connect(m_previous, &QPushButton::clicked, this, [this] {
         m_alerts.GoBack();

@@ -1,5 +1,7 @@
 #include "progresswindow.h"
 
+#include "gradientwidgets.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -17,8 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The width of the labels and the bar inside the upper panel.
+constexpr int kInnerWidth = 433;
+
+const QColor kMaroon(128, 0, 0);
+
 // The bar's colour below 70 %, from 70 % and from 90 %.
-constexpr std::array kLevelColours{"rgb(0, 200, 0)", "rgb(255, 215, 0)", "rgb(255, 0, 0)"};
+const std::array kLevelColours{QColor(0, 200, 0), QColor(255, 215, 0), QColor(255, 0, 0)};
 
 int LevelOf(qint64 position, qint64 total) {
     if (total <= 0) return 0;
@@ -26,23 +33,28 @@ int LevelOf(qint64 position, qint64 total) {
     return position * 10 >= total * 7 ? 1 : 0;
 }
 
-QLabel* PanelLabel(const QString& objectName, QWidget* parent) {
+// Labels of a fixed size: a new text then repaints the label without laying out the window again,
+// which a transfer's every piece would otherwise cost.
+QLabel* PanelLabel(const QString& objectName, int width, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setFixedSize(width, QFontMetrics(font).height() + 2);
     return label;
 }
 
 QPushButton* PanelButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new tGradientButton(text, parent);
     button->setFixedSize(114, 26);
-    button->setAutoDefault(false);
-    button->setStyleSheet(
-        u"QPushButton { color: white; font-weight: bold; border: 1px solid black; border-radius: 8px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(255, 0, 0), stop:1 black); }"
-        " QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 black, stop:1 rgb(255, 0, 0)); }"_s);
     return button;
+}
+
+// A title or name wider than its label (a set's title ends in the history folder's path) loses its
+// middle; the hint holds it whole.
+void ShowElided(QLabel& label, const QString& text) {
+    label.setText(label.fontMetrics().elidedText(text, Qt::ElideMiddle, label.width()));
+    label.setToolTip(label.text() != text ? text : QString());
 }
 
 // Events by which a window takes commands.
@@ -72,25 +84,24 @@ tProgressWindow::tProgressWindow(QWidget* owner)
     setWindowTitle(u"Download Progress"_s);
     setFixedSize(451, 174);
     setFont(QFont(u"Tahoma"_s, 8));
-    setObjectName(u"progressWindow"_s);
-    setStyleSheet(u"QDialog#progressWindow { background: rgb(128, 0, 0); }"_s);
+    QPalette maroon = palette();
+    maroon.setColor(QPalette::Window, kMaroon);
+    setPalette(maroon);
+    setAutoFillBackground(true);
 
-    m_upper = new QWidget(this);
-    m_upper->setObjectName(u"upperPanel"_s);
-    m_upper->setAttribute(Qt::WA_StyledBackground);
-    m_state = PanelLabel(u"state"_s, m_upper);
-    m_state->setText(u"Downloading:"_s);
-    m_title = PanelLabel(u"title"_s, m_upper);
-    m_title->setAlignment(Qt::AlignHCenter);
+    m_upper = new tGradientPanel(kMaroon, kMaroon, this);
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPixelSize(15);
-    m_title->setFont(titleFont);
-    m_file = PanelLabel(u"file"_s, m_upper);
-    m_amount = PanelLabel(u"amount"_s, m_upper);
+    m_state = PanelLabel(u"state"_s, kInnerWidth, font(), m_upper);
+    m_state->setText(u"Downloading:"_s);
+    m_title = PanelLabel(u"title"_s, kInnerWidth, titleFont, m_upper);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_file = PanelLabel(u"file"_s, kInnerWidth / 2, font(), m_upper);
+    m_amount = PanelLabel(u"amount"_s, kInnerWidth - kInnerWidth / 2, font(), m_upper);
     m_amount->setAlignment(Qt::AlignRight);
     m_bar = new QProgressBar(m_upper);
-    m_bar->setFixedSize(433, 18);
+    m_bar->setFixedSize(kInnerWidth, 18);
     m_bar->setTextVisible(false);
     m_bar->setRange(0, 1);
 
@@ -99,17 +110,14 @@ tProgressWindow::tProgressWindow(QWidget* owner)
     upper->addWidget(m_state);
     upper->addWidget(m_title);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_file, 1);
+    fileRow->setSpacing(0);
+    fileRow->addWidget(m_file);
     fileRow->addWidget(m_amount);
     upper->addLayout(fileRow);
     upper->addWidget(m_bar, 0, Qt::AlignHCenter);
 
-    auto* lower = new QWidget(this);
-    lower->setObjectName(u"buttonPanel"_s);
-    lower->setAttribute(Qt::WA_StyledBackground);
+    auto* lower = new tGradientPanel(QColor(255, 0, 0), kMaroon, this);
     lower->setFixedHeight(41);
-    lower->setStyleSheet(u"QWidget#buttonPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                         " stop:0 rgb(255, 0, 0), stop:1 rgb(128, 0, 0)); }"_s);
     m_pause = PanelButton(u"Pause"_s, lower);
     m_cancel = PanelButton(u"Cancel"_s, lower);
     auto* buttons = new QHBoxLayout(lower);
@@ -133,9 +141,12 @@ tProgressWindow::~tProgressWindow() {
 }
 
 void tProgressWindow::ApplyColours() {
-    m_upper->setStyleSheet(u"QWidget#upperPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                           " stop:0 rgb(165, 1, 10), stop:1 rgb(128, 0, 0)); color: white; }"
-                           " QLabel { color: white; background: transparent; }"_s);
+    m_upper->SetColours(QColor(165, 1, 10), kMaroon);
+    for (QLabel* label : {m_state, m_title, m_file, m_amount}) {
+        QPalette white = label->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(white);
+    }
 }
 
 void tProgressWindow::Show() {
@@ -143,24 +154,28 @@ void tProgressWindow::Show() {
     BlockOwner(true);
     setWindowModality(Qt::ApplicationModal);
     if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
+    // A window gone again within the first paint interval is never painted.
+    m_upper->setUpdatesEnabled(false);
+    m_painted.start();
     show();
     raise();
-    LetMessagesRun();
+    QCoreApplication::processEvents();
 }
 
 void tProgressWindow::Close() {
     m_closing = true;
+    m_upper->setUpdatesEnabled(true);
     hide();
     BlockOwner(false);
-    LetMessagesRun();
+    QCoreApplication::processEvents();
 }
 
 void tProgressWindow::ShowTitle(const QString& title) {
-    m_title->setText(title);
+    ShowElided(*m_title, title);
 }
 
 void tProgressWindow::ShowFileName(const QString& name) {
-    m_file->setText(name);
+    ShowElided(*m_file, name);
 }
 
 void tProgressWindow::ShowStateText(const QString& text) {
@@ -184,9 +199,9 @@ void tProgressWindow::ShowBar(qint64 position, qint64 total) {
     m_bar->setValue(static_cast<int>(shown));
     if (const int level = LevelOf(position, total); level != m_barLevel) {
         m_barLevel = level;
-        m_bar->setStyleSheet(
-            u"QProgressBar { border: 1px solid rgb(64, 0, 0); background: white; }"
-            " QProgressBar::chunk { background: %1; }"_s.arg(QLatin1StringView(kLevelColours[level])));
+        QPalette colours = m_bar->palette();
+        colours.setColor(QPalette::Highlight, kLevelColours[level]);
+        m_bar->setPalette(colours);
     }
 }
 
@@ -195,10 +210,23 @@ void tProgressWindow::ShowPaused(bool paused) {
 }
 
 void tProgressWindow::LetMessagesRun() {
+    // A fast transfer reports pieces far more often than anyone can click or see: input runs at most
+    // once per interval, and the panel shows the latest position 25 times a second.
+    if (m_inputInterval > 0 && m_inputRan.isValid() &&
+        m_inputRan.nsecsElapsed() < m_inputInterval * 1000000LL)
+        return;
+    m_inputRan.start();
+    const bool paint = !m_painted.isValid() || m_painted.hasExpired(40);
+    if (paint) {
+        m_upper->setUpdatesEnabled(true);
+        m_painted.start();
+    }
     QCoreApplication::processEvents();
+    if (paint) m_upper->setUpdatesEnabled(false);
 }
 
 void tProgressWindow::WaitForInput() {
+    m_upper->setUpdatesEnabled(true);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

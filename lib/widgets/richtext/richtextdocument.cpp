@@ -1,9 +1,5 @@
 #include "richtextdocument.h"
 
-#include "textcodec.h"
-
-#include <QRegularExpression>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -39,10 +35,9 @@ QTextBlockFormat BlockFormat(const tRichParagraph& paragraph) {
     return format;
 }
 
-void SetLink(QTextCharFormat& format, const QString& address) {
-    format.setAnchor(true);
-    format.setAnchorHref(address);
-    format.setFontUnderline(true);
+bool SameLook(const tRichRun& a, const tRichRun& b) {
+    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.fontSize == b.fontSize && a.color == b.color && a.link.empty() == b.link.empty();
 }
 
 QTextCharFormat CharFormat(const tRichRun& run) {
@@ -53,24 +48,25 @@ QTextCharFormat CharFormat(const tRichRun& run) {
     if (run.fontSize > 0) format.setFontPointSize(run.fontSize / 2.0);
     if (run.color) format.setForeground(QColor(run.color->red, run.color->green, run.color->blue));
     if (!run.link.empty()) {
-        SetLink(format, QString::fromStdString(run.link));
+        format.setAnchor(true);
+        format.setFontUnderline(true);
         if (!run.color) format.setForeground(QColor(Qt::blue));
     }
+    return format;
+}
+
+QTextCharFormat WithLink(QTextCharFormat format, const tRichRun& run) {
+    format.setAnchorHref(QString::fromStdString(run.link));
     return format;
 }
 
 } // namespace
 
 void FillDocument(QTextDocument& document, const QByteArray& bytes) {
-    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (IsRichText(view)) {
-        FillDocument(document, ReadRichText(view));
-        return;
-    }
-    QString text = FromCp1252(bytes);
-    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    document.clear();
-    QTextCursor(&document).insertText(text);
+    tRichDocument rich =
+        ReadDocument(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    MarkWebAddresses(rich);
+    FillDocument(document, rich);
 }
 
 void FillDocument(QTextDocument& document, const tRichDocument& rich) {
@@ -79,6 +75,16 @@ void FillDocument(QTextDocument& document, const tRichDocument& rich) {
     document.clear();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
+    // A document uses few formats many times; one format object each spares building and hashing it anew.
+    // Links are left out of the key, as each one differs.
+    std::vector<std::pair<const tRichRun*, QTextCharFormat>> formats;
+    const auto formatOf = [&](const tRichRun& run) {
+        for (const auto& [known, format] : formats) {
+            if (SameLook(*known, run)) return run.link.empty() ? format : WithLink(format, run);
+        }
+        formats.emplace_back(&run, CharFormat(run));
+        return run.link.empty() ? formats.back().second : WithLink(formats.back().second, run);
+    };
     bool first = true;
     for (const tRichParagraph& paragraph : rich.paragraphs) {
         if (first)
@@ -91,36 +97,11 @@ void FillDocument(QTextDocument& document, const tRichDocument& rich) {
             QString text = QString::fromStdString(run.text);
             text.replace(u'\n', QChar::LineSeparator)
                 .replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-            cursor.insertText(text, CharFormat(run));
+            cursor.insertText(text, formatOf(run));
         }
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
-}
-
-void MarkWebLinks(QTextDocument& document) {
-    static const QRegularExpression address(u"(?:https?://|mailto:|www\\.)[^\\s<>\"]+"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QString trailing = u".,;:!?)]}'"_s;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        auto matches = address.globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            qsizetype length = match.capturedLength();
-            while (length > 0 && trailing.contains(text[match.capturedStart() + length - 1]))
-                --length;
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + static_cast<int>(match.capturedStart()));
-            cursor.setPosition(cursor.position() + static_cast<int>(length), QTextCursor::KeepAnchor);
-            // The format before the cursor's end is that of the address's last character.
-            if (cursor.charFormat().isAnchor()) continue;
-            QTextCharFormat format;
-            SetLink(format, text.mid(match.capturedStart(), length));
-            format.setForeground(QColor(Qt::blue));
-            cursor.mergeCharFormat(format);
-        }
-    }
 }
 
 QString WebLinkAddress(const QString& link) {

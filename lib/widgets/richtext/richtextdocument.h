@@ -9,13 +9,10 @@ class QTextDocument;
 
 namespace kdr {
 
-// Replaces the document's content: RTF when the bytes begin with "{\rtf", else Windows-1252 plain text.
+// Replaces the document's content: RTF when the bytes begin with "{\rtf", else Windows-1252 plain text;
+// web and mail addresses written in the text become links (MarkWebAddresses).
 void FillDocument(QTextDocument& document, const QByteArray& bytes);
 void FillDocument(QTextDocument& document, const tRichDocument& rich);
-
-// Makes the web and mail addresses written in the document's text ("http://", "https://", "mailto:",
-// "www.") links to themselves; text that already is a link stays as it is.
-void MarkWebLinks(QTextDocument& document);
 
 // The address a clicked link stands for: "www." gets "http://". Whether it may be opened is
 // OpenWebAddress's decision.

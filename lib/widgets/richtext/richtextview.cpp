@@ -15,7 +15,6 @@ tRichTextView::tRichTextView(QWidget* parent) : QTextBrowser(parent) {
 
 void tRichTextView::ShowDocument(const QByteArray& bytes) {
     FillDocument(*document(), bytes);
-    MarkWebLinks(*document());
 }
 
 void tRichTextView::SetLinkHandler(std::function<void(const QString& address)> handler) {

@@ -12,7 +12,7 @@ class tRichTextView : public QTextBrowser {
 public:
     explicit tRichTextView(QWidget* parent = nullptr);
 
-    // RTF or plain text; addresses written in the text become links too.
+    // RTF or plain text (FillDocument).
     void ShowDocument(const QByteArray& bytes);
     // Receives the address of a clicked link, "www." already completed (WebLinkAddress).
     void SetLinkHandler(std::function<void(const QString& address)> handler);
