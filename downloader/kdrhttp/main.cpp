@@ -6,6 +6,7 @@
 #include "shellfolders.h"
 #include "singleinstance.h"
 #include "textprogress.h"
+#include "widgetguihost.h"
 #include "widgetprompt.h"
 
 #include <QApplication>
@@ -42,12 +43,16 @@ int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
     const QString programKey = ProgramKey(executable);
     kdr::InitLogEx(programKey, true);
     kdr::tWidgetPrompt prompt;
+    // Hints through the shared host; the help is the window's own rich-text document.
+    kdr::tWidgetGuiHost gui(QStringLiteral(":/drawfetch/help.rtf"));
     kdr::tMainForm form([&](kdr::tAlertViewer* viewer) {
+        kdr::tBaseDataSetup setup = Setup(programKey);
+        setup.gui = &gui;
         kdr::tWebSetup web;
         web.siteOverride = command.site;
         web.applicationTitle = QStringLiteral("Drawfetch");
         web.alertViewer = viewer;
-        return std::make_unique<kdr::tConfigData>(Setup(programKey), std::move(web));
+        return std::make_unique<kdr::tConfigData>(setup, std::move(web));
     });
     if (!form.Ready()) return -1;
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &form, [&form] { form.Raise(); });
