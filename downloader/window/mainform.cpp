@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -65,6 +66,7 @@ tMainForm::tMainForm(tSettingsFactory factory)
     setWindowTitle(QStringLiteral("Zentavo\u00ae Drawfetch"));
     setWindowIcon(QIcon(QStringLiteral(":/drawfetch/art/icon.svg")));
     setFixedSize(kWidth, kHeight);
+    move(QApplication::primaryScreen()->availableGeometry().center() - rect().center());
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);
