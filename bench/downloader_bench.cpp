@@ -1,20 +1,23 @@
 // The downloader's two updates over loopback, each against a command-line baseline run in the same
 // process: the USA set of 600 histories (DownloadSet into an empty folder and into a folder where every
 // file is current) against "unzip -o -q" of the same archive, and the favourites update of 50 new files
-// against one "curl" process per file. The archive transfer, the extraction and the crash-safe writes
-// are measured on their own so that the share of each in the set download can be read off.
+// against one "curl" process per file, and with the Drawfetch window's progress against the headless one. The
+// archive transfer, the extraction and the crash-safe writes are measured on their own so that the share of
+// each in the set download can be read off.
 
 #include "batchedwrite.h"
+#include "progresswindow.h"
 #include "qevzip.h"
 #include "samplehistories.h"
 #include "scriptedprompt.h"
 #include "sitebuilder.h"
 #include "siteserver.h"
+#include "textprogress.h"
 #include "udata.h"
 #include "udownload.h"
 #include "ukdrlist2.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -185,7 +188,9 @@ Bench& TheBench() {
     static int argc = 1;
     static char name[] = "bench_downloader";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    // The progress window's variant needs widgets; they are drawn offscreen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
     static Bench bench;
     return bench;
 }
@@ -326,7 +331,8 @@ void BM_UnzipIntoFreshFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_UnzipIntoFreshFolder)->Apply(Measured);
 
-void BM_FavoritesUpdateAllNew(benchmark::State& state) {
+// The favourites update of 50 new files, its progress shown by the window given (none: no display).
+void FavoritesUpdate(benchmark::State& state, tDownloadProgress* window) {
     Bench* b = Ready(state);
     if (!b) return;
     const QString folder = b->Folder("favorites");
@@ -345,7 +351,8 @@ void BM_FavoritesUpdateAllNew(benchmark::State& state) {
         Refill(folder.toStdString());
         b->prompt->shown.clear();
         state.ResumeTiming();
-        const tUpdateResult result = UpdateOnlyFavorites(*b->config, nullptr);
+        const tUpdateResult result = UpdateOnlyFavorites(*b->config, window);
+        if (window) window->Close();
         // Failed downloads and writes are reported on lines of their own that name the files "downloaded".
         if (!result.text.contains(QStringLiteral("%1 New Files were added.").arg(kFavorites)) ||
             result.text.contains(QStringLiteral("downloaded"))) {
@@ -355,7 +362,29 @@ void BM_FavoritesUpdateAllNew(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kFavorites);
 }
+
+void BM_FavoritesUpdateAllNew(benchmark::State& state) {
+    FavoritesUpdate(state, nullptr);
+}
 BENCHMARK(BM_FavoritesUpdateAllNew)->Apply(Measured);
+
+// As "kdrhttp --update favorites" shows it: a line of text per position, here into nowhere.
+void BM_FavoritesUpdateHeadless(benchmark::State& state) {
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    tTextProgress progress(nowhere);
+    FavoritesUpdate(state, &progress);
+    std::fclose(nowhere);
+}
+BENCHMARK(BM_FavoritesUpdateHeadless)->Apply(Measured);
+
+// As the Drawfetch window shows it: the progress window over its owner (offscreen platform).
+void BM_FavoritesUpdateWithWindow(benchmark::State& state) {
+    QWidget owner;
+    owner.show();
+    tProgressWindow window(&owner);
+    FavoritesUpdate(state, &window);
+}
+BENCHMARK(BM_FavoritesUpdateWithWindow)->Apply(Measured);
 
 void BM_CurlProcessPerFile(benchmark::State& state) {
     Bench* b = Ready(state);

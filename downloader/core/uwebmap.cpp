@@ -1,9 +1,11 @@
 #include "uwebmap.h"
 
+#include "debuglog.h"
 #include "stateabbrev.h"
 #include "textcodec.h"
 #include "webindex.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <tuple>
 
@@ -42,6 +44,12 @@ tWebMap::tWebMap(const std::string& indexText, const tStateAbbrev* abbreviations
     for (int line = 1; line < index.Count(); ++line) {
         const QString name = FromCp1252(QByteArray::fromStdString(index.Name(line))).toLower();
         if (name.isEmpty()) continue;
+        // A row keeps 8 characters, and the chosen list and favourites text use "," "(" ")" as
+        // separators: such a name could only be saved as a favourite the index does not list.
+        if (name.size() > 8 || name.contains(QRegularExpression(QStringLiteral("[,()]")))) {
+            LogFmt("WebMap: %s cannot be a favourite; left out", name);
+            continue;
+        }
         const QString description = FromCp1252(QByteArray::fromStdString(index.Description(line)));
         const QString code = LocationCode(name);
         const QString sharedBy = abbreviations->SharedOf(code);

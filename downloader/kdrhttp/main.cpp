@@ -2,58 +2,113 @@
 #include "consoleprompt.h"
 #include "debuglog.h"
 #include "headless.h"
+#include "mainform.h"
 #include "paths.h"
 #include "shellfolders.h"
 #include "singleinstance.h"
 #include "textprogress.h"
+#include "widgetguihost.h"
+#include "widgetprompt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    kdr::tHeadlessCommand command;
-    QString error;
-    if (!kdr::ParseHeadless(arguments, command, error)) {
-        std::fprintf(stderr, "kdrhttp: %s (kdrhttp --help)\n", error.toUtf8().constData());
-        return 1;
-    }
-    if (command.kind == kdr::tHeadlessCommand::hkHelp) {
-        kdr::PrintUsage(stdout);
-        return 0;
-    }
-    if (command.kind == kdr::tHeadlessCommand::hkWindow) {
-        std::fputs("kdrhttp: this build has no window yet; give a command.\n", stderr);
-        kdr::PrintUsage(stderr);
-        return 1;
-    }
+namespace {
 
+kdr::tBaseDataSetup Setup(const QString& programKey) {
+    kdr::tBaseDataSetup setup;
+    setup.programKey = programKey;
+    setup.kind = kdr::tProgramKind::pkDownloader;
+    return setup;
+}
+
+QString ProgramKey(const QString& executable) {
+    return QFileInfo(executable).completeBaseName().toLower();
+}
+
+int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Zentavo Free Drawfetch"));
+    const QString executable = kdr::ExecutableFilePath();
+    kdr::SingleInstance instance(kdr::MutexNameFromPath(executable));
+    switch (instance.Start({})) {
+    case kdr::SingleInstance::Outcome::soDelivered:
+        return 0;
+    case kdr::SingleInstance::Outcome::soFailed:
+        std::fputs("kdrhttp: the running kdrhttp does not answer.\n", stderr);
+        return 1;
+    case kdr::SingleInstance::Outcome::soPrimary:
+        break;
+    }
+    const QString programKey = ProgramKey(executable);
+    kdr::InitLogEx(kdr::ConfigFilePath(programKey, executable), true);
+    kdr::tWidgetPrompt prompt;
+    // Hints through the shared host; the help is the window's own rich-text document.
+    kdr::tWidgetGuiHost gui(QStringLiteral(":/drawfetch/help.rtf"));
+    kdr::tMainForm form([&](kdr::tAlertViewer* viewer) {
+        kdr::tBaseDataSetup setup = Setup(programKey);
+        setup.gui = &gui;
+        kdr::tWebSetup web;
+        web.siteOverride = command.site;
+        web.applicationTitle = QStringLiteral("Drawfetch");
+        web.alertViewer = viewer;
+        return std::make_unique<kdr::tConfigData>(setup, std::move(web));
+    });
+    if (!form.Ready()) return -1;
+    QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &form, [&form] { form.Raise(); });
+    form.show();
+    return QApplication::exec();
+}
+
+int RunCommand(int argc, char** argv, const kdr::tHeadlessCommand& command) {
+    QCoreApplication app(argc, argv);
     const QString executable = kdr::ExecutableFilePath();
     kdr::SingleInstance instance(kdr::MutexNameFromPath(executable));
     if (instance.Start({}) != kdr::SingleInstance::Outcome::soPrimary) {
         std::fputs("kdrhttp: another kdrhttp is running.\n", stderr);
         return 1;
     }
-    const QString programKey = QFileInfo(executable).completeBaseName().toLower();
+    const QString programKey = ProgramKey(executable);
     kdr::InitLogEx(kdr::ConfigFilePath(programKey, executable), true);
 
     kdr::tConsolePrompt prompt(stdout, command.answerYes);
     kdr::SetCurrentPrompt(&prompt);
     kdr::tTextProgress transfers(stderr);
-    kdr::tBaseDataSetup setup;
-    setup.programKey = programKey;
-    setup.kind = kdr::tProgramKind::pkDownloader;
     kdr::tWebSetup web;
     web.versions.progress = &transfers;
     web.siteOverride = command.site;
     web.applicationTitle = QStringLiteral("Drawfetch");
     int code = 1;
     {
-        kdr::tConfigData config(setup, std::move(web));
+        kdr::tConfigData config(Setup(programKey), std::move(web));
         code = kdr::RunHeadless(command, config, stdout, stderr);
         config.SaveMru();
     }
     kdr::SetCurrentPrompt(nullptr);
     return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The command decides whether a display is needed, so it is read before any application object.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    kdr::tHeadlessCommand command;
+    QString error;
+    if (!kdr::ParseHeadless(arguments, command, error)) {
+        std::fprintf(stderr, "kdrhttp: %s (kdrhttp --help)\n", error.toUtf8().constData());
+        return 1;
+    }
+    switch (command.kind) {
+    case kdr::tHeadlessCommand::hkHelp:
+        kdr::PrintUsage(stdout);
+        return 0;
+    case kdr::tHeadlessCommand::hkWindow:
+        return RunWindow(argc, argv, command);
+    default:
+        return RunCommand(argc, argv, command);
+    }
 }

@@ -56,18 +56,23 @@ tConfigData& DownloadTest::Start(const std::string& site, tDownloadProgress* tra
     // The old prompt goes first: each puts back the one it found when it goes.
     prompt.reset();
     prompt = std::make_unique<tScriptedPrompt>();
+    tWebSetup web;
+    web.siteOverride = site;
+    web.versions.progress = transfers;
+    config = MakeConfig(std::move(web));
+    return *config;
+}
+
+std::unique_ptr<tConfigData> DownloadTest::MakeConfig(tWebSetup web) const {
     tBaseDataSetup setup;
     setup.programKey = QStringLiteral("kdrhttp");
     setup.kind = tProgramKind::pkDownloader;
     setup.program.executablePath = Path(QStringLiteral("program/kdrhttp"));
     setup.program.arguments = {};
-    tWebSetup web;
     // Port 1 on loopback: a site that cannot be reached.
-    web.siteOverride = !site.empty() ? site : server ? server->Address() : std::string("127.0.0.1:1");
+    if (web.siteOverride.empty()) web.siteOverride = server ? server->Address() : std::string("127.0.0.1:1");
     web.applicationTitle = QStringLiteral("Drawfetch");
-    web.versions.progress = transfers;
-    config = std::make_unique<tConfigData>(setup, std::move(web));
-    return *config;
+    return std::make_unique<tConfigData>(setup, std::move(web));
 }
 
 void DownloadTest::Stop() {

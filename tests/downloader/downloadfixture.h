@@ -26,6 +26,8 @@ protected:
     // A new settings object, as a program start makes it; against the served site unless told otherwise.
     // Web transfers show the given progress window.
     tConfigData& Start(const std::string& site = {}, tDownloadProgress* transfers = nullptr);
+    // A settings object as the program makes it, against the served site unless the setup names one.
+    std::unique_ptr<tConfigData> MakeConfig(tWebSetup web = {}) const;
     // Ends the program: the settings are written.
     void Stop();
 

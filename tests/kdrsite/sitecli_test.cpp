@@ -111,7 +111,13 @@ TEST(DemoSiteTest, ProgramsUpgradeAndReadMessagesFromTheDemoSite) {
         EXPECT_TRUE(prompt.shown.empty());
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(QFileInfo(started[0]).fileName(), QStringLiteral("kdredit-setup.sh"));
-        EXPECT_NE(versions.FetchMessage("welcome").find("Welcome to the demo site"), std::string::npos);
+        // The downloader has a signed upgrade too.
+        EXPECT_TRUE(versions.GetUpgrade("kdrhttp", QStringLiteral("Drawfetch")));
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(QFileInfo(started[1]).fileName(), QStringLiteral("kdrhttp-setup.sh"));
+        const std::string message = versions.FetchMessage("welcome");
+        EXPECT_NE(message.find("Welcome to the demo site"), std::string::npos);
+        EXPECT_NE(message.find(kDemoMessageLink), std::string::npos);
         std::string index;
         EXPECT_TRUE(versions.WebGetFile(QStringLiteral("Index"),
                                         server.Address() + "/update/kdr/kdrindex.dat", index));
@@ -143,12 +149,32 @@ TEST(SiteCommandLineTest, AnswersHelpVersionAndWrongCommandsAsTheOtherTools) {
     }
 }
 
-TEST(ServeTest, ServesTheTreeOnLoopbackButNeverTheSigningKeys) {
+class ServeTest : public ::testing::TestWithParam<QStringList> {};
+
+// Throttled or not, the files arrive whole.
+INSTANTIATE_TEST_SUITE_P(Speeds, ServeTest,
+                         ::testing::Values(QStringList(), QStringList({QStringLiteral("--throttle"),
+                                                                       QStringLiteral("200000")})),
+                         [](const ::testing::TestParamInfo<QStringList>& speed) {
+                             return std::string(speed.param.isEmpty() ? "FullSpeed" : "Throttled");
+                         });
+
+TEST(ServeOptions, AThrottleNeedsAPositiveNumber) {
+    for (const char* value : {"0", "-5", "fast", ""}) {
+        const tRun run = RunSite({QStringLiteral("serve"), QStringLiteral("."), QStringLiteral("--throttle"),
+                                  QString::fromLatin1(value)});
+        EXPECT_EQ(run.exitCode, 1) << value;
+        EXPECT_NE(run.err.find("--throttle needs a number of bytes per second above 0"), std::string::npos)
+            << value << ": " << run.err;
+    }
+}
+
+TEST_P(ServeTest, ServesTheTreeOnLoopbackButNeverTheSigningKeys) {
     QTemporaryDir temp;
     const fs::path out = fs::path(temp.path().toStdString()) / "demo";
     BuildDemoSite(out);
     QProcess serve;
-    serve.start(QStringLiteral(KDRSITE_PROGRAM), {QStringLiteral("serve"), Q(out)});
+    serve.start(QStringLiteral(KDRSITE_PROGRAM), QStringList({QStringLiteral("serve"), Q(out)}) + GetParam());
     ASSERT_TRUE(serve.waitForStarted());
     ASSERT_TRUE(serve.waitForReadyRead(10000));
     const std::string line = serve.readLine().toStdString();
@@ -162,6 +188,7 @@ TEST(ServeTest, ServesTheTreeOnLoopbackButNeverTheSigningKeys) {
     {
         thttpAccess web;
         EXPECT_EQ(web.GetFile(address + "/exes/zvvers.dat"), ReadBytes(out / "exes/zvvers.dat"));
+        EXPECT_EQ(web.GetFile(address + "/ship/usa.exe"), ReadBytes(out / "ship/usa.exe"));
         for (const char* key :
              {"/keys/upgrade.key", "/keys/upgrade.pub", "/keys/later.key", "/Keys/other.key",
               "/%6Beys/upgrade.key", "/keys%2Fupgrade.key", "/KEYS/../keys/upgrade.key"}) {

@@ -50,11 +50,22 @@ std::string DemoConfig(const std::string& newVersion) {
            "[upgrade kdredit]\r\nMinVersion=1.0.0.0\r\nNewVersion=" +
            newVersion +
            "\r\nInstaller=kdredit-setup.sh\r\n\r\n"
+           "[upgrade kdrhttp]\r\nMinVersion=1.0.0.0\r\nNewVersion=" +
+           newVersion +
+           "\r\nInstaller=kdrhttp-setup.sh\r\n\r\n"
            "[message welcome]\r\nStart=1/1/2020\r\nDays=36500\r\nTitle=Welcome to the demo site\r\n"
            "RequireAll=\r\nRequireNone=\r\nRequireOne=\r\nFile=welcome.rtf\r\n";
 }
 
 } // namespace
+
+const char* const kDemoMessageLink = "https://www.example.com/drawfetch-news";
+
+const char* const kDemoMessage =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs24 Welcome to the demo site of the history programs.\\par "
+    "Every file here was generated from the project's sample histories.\\par "
+    "Read what is new at https://www.example.com/drawfetch-news \\par "
+    "Links to local files such as file:///etc/hosts are never opened.\\par}";
 
 void WriteKeyPair(const fs::path& folder, const tSigningKeys& keys) {
     fs::create_directories(folder);
@@ -93,11 +104,11 @@ tDemoSite BuildDemoSite(const fs::path& out) {
     WriteText(source / "abbrev.dat", DemoAbbreviations(source / "histories"));
     const std::string newVersion = RaiseLastNumber(ProgramVersion().toStdString());
     WriteText(source / "kdrsite.ini", DemoConfig(newVersion));
-    WriteText(source / "kdredit-setup.sh",
-              "#!/bin/sh\necho \"Demo installer of kdredit " + newVersion + " started with: $*\"\n");
-    WriteText(source / "welcome.rtf",
-              "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs24 Welcome to the demo site of the history "
-              "programs.\\par Every file here was generated from the project's sample histories.\\par}");
+    for (const char* program : {"kdredit", "kdrhttp"})
+        WriteText(source / (std::string(program) + "-setup.sh"),
+                  std::string("#!/bin/sh\necho \"Demo installer of ") + program + " " + newVersion +
+                      " started with: $*\"\n");
+    WriteText(source / "welcome.rtf", kDemoMessage);
 
     const tSigningKeys keys = GenerateSigningKeys();
     WriteKeyPair(out / "keys", keys);

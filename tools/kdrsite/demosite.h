@@ -14,9 +14,13 @@ struct tDemoSite {
     std::string publicKey;
 };
 
+// The demo message: rich text with one web link (kDemoMessageLink) and one local-file link.
+extern const char* const kDemoMessage;
+extern const char* const kDemoMessageLink;
+
 // A complete demo site in the folder: the inputs under "source/" (the project's sample histories, an
-// abbreviations file covering them, a configuration with one upgrade and one message), a fresh signing key
-// pair under "keys/", and the site built from them.
+// abbreviations file covering them, a configuration with upgrades of both programs and one message), a fresh
+// signing key pair under "keys/", and the site built from them.
 tDemoSite BuildDemoSite(const std::filesystem::path& out);
 
 // Writes "upgrade.key" (the secret key, readable by the owner only) and "upgrade.pub" into the folder;

@@ -37,13 +37,15 @@ const char* const kUsage =
       DIR must hold pa0640.kdr ending on 15 February 1988. --signing-key signs the installers
       (a secret key file from "kdrsite keygen"); unsigned installers are refused by the programs.
 
-  kdrsite serve OUT [--port N]
+  kdrsite serve OUT [--port N] [--throttle BYTES_PER_SECOND]
       Serves OUT on http://127.0.0.1 only (any free port unless given) until stopped; nothing
-      below OUT/keys is ever served.
+      below OUT/keys is ever served. --throttle sends files at about that speed, so a
+      download's pause and cancel can be tried.
 
   kdrsite demo OUT
-      A complete demo site from the project's sample histories, with one upgrade, one message and
-      a fresh signing key pair in OUT/keys (its public key is printed).
+      A complete demo site from the project's sample histories, with signed upgrades of kdredit
+      and kdrhttp, one message with a link and a fresh signing key pair in OUT/keys (its public
+      key is printed).
 
   kdrsite versions FILE [--config FILE] [--disk]
       Prints the decoded blocks of a versions file (--disk: a program's scrambled disk copy).
@@ -119,13 +121,18 @@ int Build(int argc, char** argv) {
 }
 
 int Serve(int argc, char** argv) {
-    const tArguments arguments = Parse(argc, argv, {"--port"}, {});
+    const tArguments arguments = Parse(argc, argv, {"--port", "--throttle"}, {});
     const fs::path root = OnePositional(arguments, "site folder");
     if (!fs::is_directory(root)) throw tSiteError(root.string() + ": no such folder");
     int port = 0;
     if (const auto text = arguments.Option("--port")) {
         port = IsAllDigits(*text) && text->size() <= 5 ? std::stoi(*text) : -1;
         if (port <= 0 || port > 65535) throw tSiteError("--port needs a number 1..65535");
+    }
+    std::int64_t throttle = 0;
+    if (const auto text = arguments.Option("--throttle")) {
+        throttle = IsAllDigits(*text) && !text->empty() && text->size() <= 12 ? std::stoll(*text) : 0;
+        if (throttle <= 0) throw tSiteError("--throttle needs a number of bytes per second above 0");
     }
     // Stopping signals are taken by sigwait below, also in the server's thread, which inherits the mask.
     sigset_t stop;
@@ -137,6 +144,7 @@ int Serve(int argc, char** argv) {
     SiteServer server(root);
     // The demo's signing keys lie in the tree; the secret one must never be served.
     server.HideFolder("keys");
+    server.SetThrottle(throttle);
     if (!server.Start(port)) throw tSiteError("the port cannot be bound");
     std::cout << "Serving " << root.string() << " at " << server.Address() << "/ (stop with Ctrl+C)"
               << std::endl;

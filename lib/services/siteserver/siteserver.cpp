@@ -154,14 +154,25 @@ void SiteServer::ServeFile(const std::string& path, httplib::Response& response)
     response.set_header("Last-Modified", HttpDate(modified));
     // The library sends no length for an empty provider, and a file without length counts as missing.
     if (size == 0) return response.set_content(std::string(), ContentType(file));
+    const std::int64_t throttle = m_throttle;
     response.set_content_provider(
-        size, ContentType(file), [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        size, ContentType(file),
+        [stream, throttle](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             char piece[kPieceSize];
+            // A throttled answer leaves in tenths of a second's worth.
+            const std::size_t wanted =
+                throttle > 0
+                    ? std::clamp<std::size_t>(static_cast<std::size_t>(throttle / 10), 1, sizeof piece)
+                    : sizeof piece;
             stream->seekg(static_cast<std::streamoff>(offset));
-            stream->read(piece, static_cast<std::streamsize>(std::min(length, sizeof piece)));
+            stream->read(piece, static_cast<std::streamsize>(std::min(length, wanted)));
             const auto count = static_cast<std::size_t>(stream->gcount());
             // A file that shrank while being sent ends the answer short rather than padded.
-            return count > 0 && sink.write(piece, count);
+            if (count == 0 || !sink.write(piece, count)) return false;
+            if (throttle > 0)
+                std::this_thread::sleep_for(
+                    std::chrono::microseconds(static_cast<std::int64_t>(count) * 1000000 / throttle));
+            return true;
         });
 }
 

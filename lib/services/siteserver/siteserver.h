@@ -2,6 +2,8 @@
 
 // Serves the files below one folder over HTTP on 127.0.0.1 only, from a thread of its own.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <httplib.h>
@@ -33,6 +35,10 @@ public:
     // "http://127.0.0.1:<port>"
     std::string Address() const;
 
+    // Sends files at about this many bytes per second, so a transfer can be watched, paused and
+    // cancelled; 0 sends at full speed. Allowed while running.
+    void SetThrottle(std::int64_t bytesPerSecond) { m_throttle = bytesPerSecond; }
+
     // Answers GET and HEAD for exactly this decoded path instead of any file; allowed while running.
     void AddHandler(const std::string& path, Handler handler);
     // Answers 404 to every request below this top folder, whatever its case; call before Start.
@@ -46,6 +52,7 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
+    std::atomic<std::int64_t> m_throttle = 0;
     mutable std::mutex m_handlersLock;
     std::map<std::string, Handler> m_handlers;
     std::vector<std::string> m_hidden; // lower case

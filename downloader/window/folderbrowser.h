@@ -1,0 +1,27 @@
+#pragma once
+
+// The folder browser of Change Folder: its OK takes only a folder the rule accepts.
+
+#include <QFileDialog>
+#include <functional>
+#include <optional>
+
+namespace kdr {
+
+class tFolderBrowser : public QFileDialog {
+public:
+    tFolderBrowser(QWidget* owner, const QString& start, std::function<bool(const QString&)> acceptable);
+
+    // The chosen folder, its letter case kept; none when cancelled.
+    static std::optional<QString> Execute(QWidget* owner, const QString& start,
+                                          std::function<bool(const QString&)> acceptable);
+
+    void accept() override;
+
+private:
+    void UpdateOk(const QString& folder);
+
+    std::function<bool(const QString&)> m_acceptable;
+};
+
+} // namespace kdr

@@ -1,0 +1,362 @@
+// The Drawfetch main window and its dialogs against the loopback site, driven with real events.
+// Modal dialogs are answered by a watcher that acts on the active modal window when it appears.
+
+#include "aboutform.h"
+#include "demosite.h"
+#include "downloadfixture.h"
+#include "favoritesform.h"
+#include "helpform.h"
+#include "mainform.h"
+#include "messageviewer.h"
+#include "progresswindow.h"
+#include "richtextview.h"
+#include "siteserver.h"
+#include "textviewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace kdr::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Calls the action on the active modal window of the type once it shows.
+template <typename Window>
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(Window&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+            if (!window || !m_action) return;
+            ++seen;
+            std::exchange(m_action, {})(*window);
+        });
+        m_timer.start(10);
+    }
+    int seen = 0;
+
+private:
+    std::function<void(Window&)> m_action;
+    QTimer m_timer;
+};
+
+// Calls the action once, queued, when the bar of a progress window first moves.
+class ProgressWatcher : public QObject {
+public:
+    explicit ProgressWatcher(std::function<void(tProgressWindow&)> action) : m_action(std::move(action)) {
+        qApp->installEventFilter(this);
+    }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = dynamic_cast<tProgressWindow*>(watched);
+        if (event->type() == QEvent::Show && window)
+            connect(window->Bar(), &QProgressBar::valueChanged, this, [this, window] {
+                if (m_action && window->Position() > 0)
+                    QMetaObject::invokeMethod(
+                        this, [window, action = std::exchange(m_action, {})] { action(*window); },
+                        Qt::QueuedConnection);
+            });
+        return false;
+    }
+
+private:
+    std::function<void(tProgressWindow&)> m_action;
+};
+
+class DrawfetchWindow : public DownloadTest {
+protected:
+    void SetUp() override {
+        DownloadTest::SetUp();
+        PublishSite();
+        // A program that ran before: no first-run help at the first idle moment.
+        MakeConfig().reset();
+        prompt = std::make_unique<tScriptedPrompt>();
+    }
+    void TearDown() override {
+        form.reset();
+        DownloadTest::TearDown();
+    }
+    tMainForm& Show(const std::function<void(tWebSetup&)>& adjust = {}) {
+        form = std::make_unique<tMainForm>([this, adjust](tAlertViewer* viewer) {
+            tWebSetup web;
+            if (adjust) adjust(web);
+            web.alertViewer = viewer;
+            return MakeConfig(std::move(web));
+        });
+        EXPECT_TRUE(form->Ready());
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The first idle moment has run.
+        EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        QApplication::processEvents();
+        return *form;
+    }
+    void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    void ChooseFromMenu(QLabel* label, QMenu* menu, const QString& caption) {
+        Click(label);
+        ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+        for (QAction* action : menu->actions())
+            if (action->text() == caption) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        FAIL() << "no menu entry " << caption.toStdString();
+    }
+    // Addresses and folders handed to the desktop are recorded, one a line, instead of opened.
+    void UseStandInOpener() {
+        const QString opener = Path(u"opener.sh"_s);
+        ASSERT_TRUE(
+            WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n"));
+        QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
+        m_env.Set("KDR_OPENER", opener);
+    }
+    QStringList Opened() const {
+        return QString::fromUtf8(ReadFile(Path(u"opened.txt"_s))).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The titles shown so far, each cut before " to " (a set download names its folder).
+    QStringList Titles() const {
+        QStringList titles;
+        for (const tPromptMessage& m : prompt->shown)
+            titles.append(m.title.section(u" to "_s, 0, 0));
+        return titles;
+    }
+
+    std::unique_ptr<tMainForm> form;
+};
+
+TEST_F(DrawfetchWindow, EachBigButtonRunsItsCommandAndShowsItsResults) {
+    tMainForm& f = Show();
+    Click(f.Button(0));
+    ASSERT_EQ(Titles(), QStringList({u"Download of USA History Set"_s})) << Shown().join(u'\n').toStdString();
+    EXPECT_TRUE(QFile::exists(HistoryFile(u"us0569.kdr"_s)));
+
+    // The same day again: answered No, nothing is written.
+    QFile::remove(HistoryFile(u"us0569.kdr"_s));
+    prompt->Answer(tPromptButton::No);
+    Click(f.Button(0));
+    EXPECT_EQ(prompt->shown.back().buttons, tPromptButtons(tPromptButton::Yes | tPromptButton::No));
+    EXPECT_FALSE(QFile::exists(HistoryFile(u"us0569.kdr"_s)));
+
+    prompt->shown.clear();
+    Click(f.Button(1));
+    Click(f.Button(2));
+    Click(f.Button(3));
+    ASSERT_EQ(Titles().size(), 3);
+    EXPECT_EQ(Titles().mid(0, 2),
+              QStringList({u"Download of International History Set"_s, u"Download of Keno History Set"_s}));
+    EXPECT_TRUE(prompt->shown.back().content.startsWith(u"Sorry but no favorites are selected."_s));
+    EXPECT_TRUE(QFile::exists(HistoryFile(u"can0649.kdr"_s)));
+    EXPECT_TRUE(QFile::exists(HistoryFile(u"ohkeno.kdr"_s)));
+}
+
+TEST_F(DrawfetchWindow, CloseEscAndASecondButtonDoNothingDuringATransfer) {
+    server->SetThrottle(20000);
+    tMainForm& f = Show();
+    bool acted = false;
+    // The user's input arrives while the progress window lets messages run, after its bar first moved.
+    ProgressWatcher user([&](tProgressWindow&) {
+        acted = true;
+        EXPECT_TRUE(f.Control().Busy());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.close());
+        Click(f.Button(1));
+        QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(f.isVisible());
+    });
+    Click(f.Button(0));
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Titles(), QStringList({u"Download of USA History Set"_s}));
+    EXPECT_FALSE(QFile::exists(HistoryFile(u"can0649.kdr"_s)));
+    // Free again: Esc closes.
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(DrawfetchWindow, TheChooserSavesTheFavouritesTheEditorReads) {
+    tMainForm& f = Show();
+    ModalWatcher<tFavoritesForm> user([&](tFavoritesForm& chooser) {
+        QTreeView* tree = chooser.Tree();
+        tChooserModel* model = chooser.Model();
+        // USA / Georgia / the shared game, then INTERNATIONAL / Canada as a whole location.
+        const QModelIndex georgia = model->index(0, 0, model->index(0, 0));
+        tree->expand(georgia);
+        tree->setCurrentIndex(model->index(0, 0, georgia));
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        tree->setCurrentIndex(model->index(0, 0, model->index(1, 0)));
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        EXPECT_EQ(chooser.ChosenList()->count(), 2);
+        EXPECT_TRUE(chooser.CountLabel()->text().contains(u"(2)"_s));
+        Click(chooser.ClearButton());
+        EXPECT_EQ(chooser.ChosenList()->count(), 0);
+        tree->setCurrentIndex(model->index(0, 0, georgia));
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        tree->setCurrentIndex(model->index(0, 0, model->index(1, 0)));
+        QTest::keyClick(tree->viewport(), Qt::Key_Space);
+        Click(chooser.SaveButton());
+    });
+    Click(f.Button(4));
+    EXPECT_EQ(user.seen, 1);
+    EXPECT_EQ(f.Control().Config().Favorites(), u"can0649,us0569"_s);
+    f.close();
+
+    QProcess kdrtool;
+    kdrtool.start(QStringLiteral(KDRTOOL_PATH), {u"favorites"_s, u"list"_s});
+    ASSERT_TRUE(kdrtool.waitForFinished(30000));
+    const QString listed = QString::fromUtf8(kdrtool.readAllStandardOutput());
+    EXPECT_TRUE(listed.contains(u"can0649\tCAN0649\tLotto 6/49\tcan"_s)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"us0569\tUS0569\tPowerball\tus"_s)) << listed.toStdString();
+}
+
+TEST_F(DrawfetchWindow, PreferencesFromTheMenu) {
+    tMainForm& f = Show();
+    ChooseFromMenu(f.PreferencesLabel(), f.PreferencesMenu(), u"Remove non-favorites after update."_s);
+    ChooseFromMenu(f.PreferencesLabel(), f.PreferencesMenu(), u"Send removed files to  recycle bin"_s);
+    EXPECT_EQ(Titles(),
+              QStringList({u"NON-FAVORITES will be REMOVED"_s, u"Recycle setting is OFF (recommended)"_s}));
+    EXPECT_TRUE(f.Control().Config().OnlyFavorites());
+    EXPECT_TRUE(f.Control().Config().DeleteNoRecycle());
+
+    // Ctrl+Alt+I brings the defaults back.
+    QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(prompt->shown.back().content, u"Ini file has been reset."_s);
+    EXPECT_FALSE(f.Control().Config().OnlyFavorites());
+    EXPECT_TRUE(f.PreferencesMenu()->actions()[2]->isChecked());
+}
+
+TEST_F(DrawfetchWindow, TheHoverFollowsTheMouseAndGapsClearIt) {
+    tMainForm& f = Show();
+    QWidget* panel = f.MainPanel();
+    QTest::mouseMove(panel, QPoint(100, 140));
+    EXPECT_EQ(f.Hovered(), 0);
+    QTest::mouseMove(panel, QPoint(100, 210));
+    EXPECT_EQ(f.Hovered(), 1);
+    QTest::mouseMove(panel, QPoint(100, 185)); // between the first two
+    EXPECT_EQ(f.Hovered(), -1);
+}
+
+TEST_F(DrawfetchWindow, ScreenshotOfTheMainWindow) {
+    tMainForm& f = Show();
+    const QImage shot = f.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(452, 521));
+    EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_DIR "/drawfetch-main.png")));
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 50u);
+}
+
+TEST_F(DrawfetchWindow, TheOfferedMessageOpensWithItsWebLinkOnly) {
+    UseStandInOpener();
+    const tDemoSite demo = BuildDemoSite(Path(u"demo"_s).toStdString());
+    SiteServer demoServer(Path(u"demo"_s).toStdString());
+    ASSERT_TRUE(demoServer.Start(0));
+    // This build is newer than the demo's upgrade, so the message is what is offered.
+    const auto adjust = [&](tWebSetup& web) {
+        web.siteOverride = demoServer.Address();
+        web.programVersion = u"127.0.0.0"_s;
+        web.versions.vendor.upgradePublicKey = demo.publicKey;
+    };
+    prompt->Answer(tPromptButton::Ok);
+    ModalWatcher<tMessageViewerWindow> user([&](tMessageViewerWindow& viewer) {
+        tRichTextView* text = viewer.Text();
+        for (const char* link : {"file:///etc/hosts", kDemoMessageLink}) {
+            QTextCursor at = text->document()->find(QString::fromLatin1(link));
+            ASSERT_FALSE(at.isNull()) << link;
+            at.setPosition(at.selectionStart() + 4);
+            const QPoint point = text->cursorRect(at).center();
+            QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+        }
+        Click(viewer.CloseButton());
+    });
+    Show(adjust);
+    EXPECT_EQ(user.seen, 1);
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].title, u"Welcome to the demo site"_s);
+    ASSERT_TRUE(WaitUntil([&] { return !Opened().isEmpty(); }));
+    EXPECT_EQ(Opened(), QStringList({QString::fromLatin1(kDemoMessageLink)}));
+    form.reset();
+    demoServer.Stop();
+}
+
+TEST_F(DrawfetchWindow, TheAboutBoxOpensAndCopiesTheFoldersAsTheyAre) {
+    UseStandInOpener();
+    const QString folder = Path(u"My Draws"_s);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(HistoryFile(u"pa0640.kdr"_s), folder + u"/pa0640.kdr"_s));
+    tMainForm& f = Show();
+    f.SetFolderChooser([&](const QString&) { return std::optional<QString>(folder); });
+    f.ChangeFolder();
+    EXPECT_TRUE(f.FolderLabel()->toolTip().contains(folder));
+    ModalWatcher<tAboutForm> user([&](tAboutForm& about) {
+        EXPECT_EQ(about.HistoryFolderLabel()->text(), u"History: "_s + folder);
+        Click(about.HistoryFolderLabel());
+        Click(about.OkButton());
+    });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"About Drawfetch"_s);
+    EXPECT_EQ(user.seen, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), folder + u'/');
+    ASSERT_TRUE(WaitUntil([&] { return !Opened().isEmpty(); }));
+    EXPECT_EQ(Opened(), QStringList({folder}));
+}
+
+TEST_F(DrawfetchWindow, HelpAndReleaseNotesAreOurOwnDocuments) {
+    tMainForm& f = Show();
+    ModalWatcher<tHelpForm> help([&](tHelpForm& window) {
+        EXPECT_TRUE(window.Editor()->toPlainText().contains(u"The five buttons"_s));
+        EXPECT_FALSE(window.DownloadingPanel()->isVisible());
+        Click(window.OkButton());
+    });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"Show Drawfetch Help"_s);
+    EXPECT_EQ(help.seen, 1);
+    ModalWatcher<tTextViewer> notes([&](tTextViewer& viewer) {
+        EXPECT_EQ(viewer.windowTitle(), u"Drawfetch Release Notes"_s);
+        EXPECT_TRUE(viewer.Memo()->toPlainText().contains(u"Drawfetch release notes"_s));
+        Click(viewer.OkButton());
+    });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"See What's New"_s);
+    EXPECT_EQ(notes.seen, 1);
+}
+
+TEST_F(DrawfetchWindow, ASecondStartRaisesTheFirstAndEndsWithZero) {
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(KDRHTTP_PATH), {u"--site"_s, QString::fromStdString(server->Address())});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first one shows its window: its log has the first idle moment.
+    ASSERT_TRUE(WaitUntil([this] {
+        for (const QFileInfo& log : QDir(Path(u"logs"_s)).entryInfoList(QDir::Files))
+            if (ReadFile(log.absoluteFilePath()).contains("Mainform: doIdle")) return true;
+        return false;
+    }));
+    QProcess second;
+    second.start(QStringLiteral(KDRHTTP_PATH), {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+} // namespace
+} // namespace kdr::test
