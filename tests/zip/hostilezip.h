@@ -31,7 +31,8 @@ inline std::string WithDirectory(const std::string& source, const std::vector<tD
     }
     std::string out = source.substr(0, central);
     for (const tDirectoryEntry& e : entries) {
-        std::string header = source.substr(headers.at(static_cast<std::size_t>(e.copyOf)), kCentralHeaderSize);
+        std::string header =
+            source.substr(headers.at(static_cast<std::size_t>(e.copyOf)), kCentralHeaderSize);
         std::string fields;
         Put16(fields, static_cast<std::uint16_t>(e.name.size()));
         Put32(fields, 0); // no extra field, no comment
@@ -69,7 +70,8 @@ inline std::string OverlappingArchive(const std::string& outerName, const std::s
     tZipWriter inner;
     inner.Add(innerName, innerData, {0x5B77, 0x9000});
     const std::string innerBytes = inner.Bytes();
-    const std::string innerRecord = innerBytes.substr(0, zipformat::Get32(innerBytes.data() + innerBytes.size() - 6));
+    const std::string innerRecord =
+        innerBytes.substr(0, zipformat::Get32(innerBytes.data() + innerBytes.size() - 6));
     tZipWriter writer;
     writer.Add(outerName, innerRecord, {0x5B77, 0x9000}, zmStored);
     writer.Add(innerName, innerData, {0x5B77, 0x9000});
