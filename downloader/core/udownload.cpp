@@ -169,7 +169,9 @@ class tSetBudget {
 public:
     tSetBudget(const tConfigData& config, const QString& folder)
         : m_folder(folder), m_limit(static_cast<qint64>(config.SetSizeLimit()) << 20),
-          m_reserve(static_cast<qint64>(config.DiskReserve()) << 20) {}
+          m_reserve(static_cast<qint64>(config.DiskReserve()) << 20),
+          // Asked once: the set's own files are what the run takes from it.
+          m_free(QStorageInfo(folder).bytesAvailable()) {}
 
     bool Take(std::size_t bytes) {
         m_taken += static_cast<qint64>(bytes);
@@ -180,9 +182,7 @@ public:
                            static_cast<int>(m_limit >> 20));
             return false;
         }
-        // Staged files already take their room, so only this one's is still needed.
-        const qint64 free = QStorageInfo(m_folder).bytesAvailable();
-        if (free >= 0 && free - static_cast<qint64>(bytes) < m_reserve) {
+        if (m_free >= 0 && m_free - m_taken < m_reserve) {
             m_refusal = FormatText("Nothing of this set was written: writing its files would leave less than "
                                    "%d MB free on the disk of %s.",
                                    static_cast<int>(m_reserve >> 20), StripTrailingBackslashes(m_folder));
@@ -195,7 +195,7 @@ public:
 
 private:
     QString m_folder;
-    qint64 m_limit, m_reserve, m_taken = 0;
+    qint64 m_limit, m_reserve, m_free, m_taken = 0;
     QString m_refusal;
 };
 

@@ -65,9 +65,21 @@ std::string ExecutableName() {
     return path.empty() ? std::string("kdr") : path.filename().string();
 }
 
+// Whole sets pass through here: the first letter is found with a fast scan, the rest compared.
 bool ContainsNoCase(const std::string& text, std::string_view lowerWord) {
-    return std::search(text.begin(), text.end(), lowerWord.begin(), lowerWord.end(),
-                       [](char ch, char lower) { return LowerChar(ch) == lower; }) != text.end();
+    const auto same = [](char lower, char ch) { return LowerChar(ch) == lower; };
+    const std::string_view rest = lowerWord.substr(1);
+    const char first = lowerWord.front();
+    const char upper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+    const std::string both{first, upper};
+    const auto next = [&](std::size_t from) {
+        return first == upper ? text.find(first, from) : text.find_first_of(both, from);
+    };
+    for (std::size_t pos = next(0); pos != std::string::npos; pos = next(pos + 1))
+        if (text.size() - pos - 1 >= rest.size() &&
+            std::equal(rest.begin(), rest.end(), text.begin() + static_cast<std::ptrdiff_t>(pos) + 1, same))
+            return true;
+    return false;
 }
 
 #ifdef _WIN32
