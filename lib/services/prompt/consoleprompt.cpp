@@ -4,11 +4,8 @@ namespace kdr {
 
 namespace {
 
-// Dialog texts use carriage returns and line feeds alike; a terminal wants line feeds.
 QByteArray ForTerminal(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines.toUtf8();
+    return WithLineFeeds(text).toUtf8();
 }
 
 } // namespace
@@ -25,6 +22,14 @@ tPromptAnswer tConsolePrompt::Show(const tPromptMessage& message) {
     std::fprintf(m_out, "[answered %s]\n", m_answerYes ? "yes" : "no");
     std::fflush(m_out);
     return {m_answerYes ? tPromptButton::Yes : tPromptButton::No, false};
+}
+
+tInputAnswer tConsolePrompt::Ask(const tInputQuestion& question) {
+    for (const QString* text : {&question.instruction, &question.content})
+        if (!text->isEmpty()) std::fprintf(m_out, "%s\n", ForTerminal(*text).constData());
+    std::fputs("[not answered]\n", m_out);
+    std::fflush(m_out);
+    return {};
 }
 
 } // namespace kdr

@@ -46,6 +46,47 @@ bool tPrompt::Question(const QString& title, const QString& text, tPromptButton 
     return Show(message).button == tPromptButton::Yes;
 }
 
+std::optional<QString> tPrompt::AskText(const QString& title, const QString& instruction,
+                                        const QString& initial) {
+    tInputQuestion question;
+    question.title = title;
+    question.instruction = instruction;
+    question.text = initial;
+    const tInputAnswer answer = Ask(question);
+    return answer.accepted ? std::optional(answer.text) : std::nullopt;
+}
+
+std::optional<int> tPrompt::AskNumber(const QString& title, const QString& instruction, int initial,
+                                      int minimum, int maximum) {
+    tInputQuestion question;
+    question.title = title;
+    question.instruction = instruction;
+    question.kind = tInputKind::Number;
+    question.number = initial;
+    question.minimum = minimum;
+    question.maximum = maximum;
+    const tInputAnswer answer = Ask(question);
+    return answer.accepted ? std::optional(answer.number) : std::nullopt;
+}
+
+std::optional<QDate> tPrompt::AskDate(const QString& title, const QString& instruction, const QDate& initial,
+                                      const QDate& minimum, const QDate& maximum) {
+    tInputQuestion question;
+    question.title = title;
+    question.instruction = instruction;
+    question.kind = tInputKind::Date;
+    question.date = initial;
+    question.minimumDate = minimum;
+    question.maximumDate = maximum;
+    const tInputAnswer answer = Ask(question);
+    return answer.accepted ? std::optional(answer.date) : std::nullopt;
+}
+
+QString WithLineFeeds(const QString& text) {
+    QString lines = text;
+    return lines.replace(u"\r\n"_s, u"\n"_s).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 tPrompt& CurrentPrompt() {
     return g_current != nullptr ? *g_current : g_silent;
 }

@@ -3,8 +3,11 @@
 // Messages and questions for the user. The library code asks through tPrompt; the program that runs it
 // (GUI, command-line tool, test) installs the implementation that fits it.
 
+#include <QDate>
 #include <QFlags>
 #include <QString>
+#include <climits>
+#include <optional>
 
 namespace kdr {
 
@@ -38,11 +41,40 @@ struct tPromptAnswer {
     bool verified = false;                      // the verification check box was ticked
 };
 
+// A question answered with a value typed by the user, under OK and Cancel.
+enum class tInputKind { Text, Number, Date };
+
+struct tInputQuestion {
+    QString title;
+    QString instruction;
+    QString content;
+    tInputKind kind = tInputKind::Text;
+    // The value the editor starts with, of the question's kind.
+    QString text;
+    int number = 0;
+    int minimum = INT_MIN;
+    int maximum = INT_MAX;
+    QDate date;
+    QDate minimumDate;
+    QDate maximumDate;
+    // How a date is shown, in QDate's format letters; empty: the locale's short format.
+    QString dateFormat;
+};
+
+struct tInputAnswer {
+    bool accepted = false; // false: cancelled or closed
+    QString text;
+    int number = 0;
+    QDate date;
+};
+
 class tPrompt {
 public:
     virtual ~tPrompt() = default;
     // Shows the message modally and returns the user's choice.
     virtual tPromptAnswer Show(const tPromptMessage& message) = 0;
+    // Asks for a value modally; a prompt that cannot ask answers as if cancelled.
+    virtual tInputAnswer Ask(const tInputQuestion&) { return {}; }
 
     void Info(const QString& title, const QString& text);
     void Warning(const QString& title, const QString& text);
@@ -50,6 +82,14 @@ public:
     // True for Yes.
     bool Question(const QString& title, const QString& text,
                   tPromptButton defaultButton = tPromptButton::Yes);
+
+    // Each gives no value when the user cancels.
+    std::optional<QString> AskText(const QString& title, const QString& instruction,
+                                   const QString& initial = {});
+    std::optional<int> AskNumber(const QString& title, const QString& instruction, int initial,
+                                 int minimum = INT_MIN, int maximum = INT_MAX);
+    std::optional<QDate> AskDate(const QString& title, const QString& instruction, const QDate& initial,
+                                 const QDate& minimum = {}, const QDate& maximum = {});
 };
 
 // The implementation installed by the program; until one is installed, messages go nowhere and
@@ -57,6 +97,9 @@ public:
 tPrompt& CurrentPrompt();
 // Returns the previous implementation; nullptr uninstalls. The caller keeps ownership.
 tPrompt* SetCurrentPrompt(tPrompt* prompt);
+
+// Dialog texts use carriage returns and line feeds alike; labels and terminals want line feeds.
+QString WithLineFeeds(const QString& text);
 
 // A plain information box captioned with the application's name.
 void ShowInfo(const QString& text);

@@ -16,4 +16,12 @@ tPromptAnswer tScriptedPrompt::Show(const tPromptMessage& message) {
     return answer;
 }
 
+tInputAnswer tScriptedPrompt::Ask(const tInputQuestion& question) {
+    asked.push_back(question);
+    if (inputAnswers.empty()) return {};
+    const tInputAnswer answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
 } // namespace kdr
