@@ -6,7 +6,11 @@
 #include "textcodec.h"
 #include "webindex.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace kdr {
@@ -24,6 +28,12 @@ const char kAbbrevPath[] = "/update/kdr/abbrev.dat";
 // The discontinued game every complete index lists.
 const char kIndexWitness[] = "pa0640=32188";
 constexpr int kIndexDownloads = 11;
+constexpr int kDefaultSmallFileDeadline = 60;
+constexpr int kDefaultSetDeadline = 900;
+constexpr int kDefaultSetSizeLimit = 256;
+constexpr int kDefaultDiskReserve = 64;
+// A server clock a little ahead of ours is no reason to doubt its dates.
+constexpr double kClockSkewDays = 1;
 
 QString Key(const char* key) {
     return QString::fromLatin1(key);
@@ -47,6 +57,7 @@ bool ParseHistorySet(const QString& text, tHistorySet& set) {
 }
 
 tConfigData::tConfigData(const tBaseDataSetup& setup, tWebSetup web) : TBaseDataWeb(setup, std::move(web)) {
+    SetTransferDeadline(SmallFileDeadline());
     const QString leftover = DataFolder() + QStringLiteral("7za.exe");
     if (QFile::exists(leftover)) QFile::remove(leftover);
     UpdateAbbrevFile();
@@ -91,42 +102,86 @@ void tConfigData::SetLastSetDate(tHistorySet set, double date) {
     SetFloat(Section(), Key(SetInfo(set).key), date, 0);
 }
 
+int tConfigData::SmallFileDeadline() const {
+    return std::max(1, GetInt(Section(), QStringLiteral("SmallFileDeadline"), kDefaultSmallFileDeadline));
+}
+int tConfigData::SetDeadline() const {
+    return std::max(1, GetInt(Section(), QStringLiteral("SetDeadline"), kDefaultSetDeadline));
+}
+int tConfigData::SetSizeLimit() const {
+    return std::max(1, GetInt(Section(), QStringLiteral("SetSizeLimit"), kDefaultSetSizeLimit));
+}
+int tConfigData::DiskReserve() const {
+    return std::max(0, GetInt(Section(), QStringLiteral("DiskReserve"), kDefaultDiskReserve));
+}
+
+void tConfigData::SetTransferDeadline(int seconds) {
+    Versions().Access().DeadlineSeconds = seconds;
+}
+
+double tConfigData::WebDate(const std::string& address) {
+    const double date = WebFileDate(address);
+    const double now =
+        ToDayNumber(1970, 1, 1) + static_cast<double>(QDateTime::currentSecsSinceEpoch()) / 86400.0;
+    if (date <= now + kClockSkewDays) return date;
+    LogFmt("WebDate: %s is dated in the future (%s); taken as now", address, QString::number(date, 'f', 6));
+    return now;
+}
+
 QString tConfigData::IndexCopyPath() const {
     return DataFolder() + QStringLiteral("kdrindex.dat");
 }
 
 std::string tConfigData::GetWebIndex() {
     const std::string address = SitePath(kIndexPath);
-    const double webDate = WebFileDate(address);
+    const double webDate = WebDate(address);
     if (WebFilesDate() >= webDate) {
         QByteArray local = LoadStringFromFile(IndexCopyPath());
         if (!local.isEmpty() && !local.contains('\r')) {
             local = QByteArray::fromStdString(NormaliseLineBreaks(local.toStdString()));
             SaveString(IndexCopyPath(), local);
         }
-        return local.toStdString();
+        // Without a readable copy the stored date proves nothing: fetch it again.
+        if (!local.isEmpty()) return local.toStdString();
+        Log("GetWebIndex: no local copy, downloading");
     }
-    std::string text;
-    for (int attempt = 0; attempt < kIndexDownloads; ++attempt) {
-        WebGetFile(QStringLiteral("Index of History Files"), address, text);
-        if (ParseIndexDate(text) != 0) break;
-    }
-    if (ParseIndexDate(text) == 0) {
-        const QString error =
-            QStringLiteral("Index of History files download failed. First line of download is \"") +
-            FromCp1252(QByteArray::fromStdString(text.substr(0, 60))) + QStringLiteral("\"");
-        SetLastError(error);
-        Log(error);
-        return {};
-    }
+    std::string text = FetchIndex(address);
+    if (text.empty()) return {};
     if (text.find(kIndexWitness) == std::string::npos) {
         SetLastError(QStringLiteral("Index is missing Pennsylvania dead lotto"));
         return {};
     }
     text = NormaliseLineBreaks(text);
-    SaveString(IndexCopyPath(), QByteArray::fromStdString(text));
+    // The date stands for the copy: stored only once the copy is.
+    if (!SaveString(IndexCopyPath(), QByteArray::fromStdString(text))) {
+        LogFmt("GetWebIndex: %s could not be written", IndexCopyPath());
+        return text;
+    }
     SetWebFilesDate(webDate);
     return text;
+}
+
+// Tries again while the first line is no date line, all tries within one deadline; a time-out
+// ends the tries, since a silent server stays silent.
+std::string tConfigData::FetchIndex(const std::string& address) {
+    const QDeadlineTimer budget{std::chrono::seconds(SmallFileDeadline())};
+    std::string text;
+    for (int attempt = 0; attempt < kIndexDownloads && !budget.hasExpired(); ++attempt) {
+        SetTransferDeadline(static_cast<int>(std::max<qint64>(1, (budget.remainingTime() + 999) / 1000)));
+        WebGetFile(QStringLiteral("Index of History Files"), address, text);
+        if (ParseIndexDate(text) != 0 || Versions().Access().Failure == tWebFailure::wfTimedOut) break;
+    }
+    SetTransferDeadline(SmallFileDeadline());
+    if (ParseIndexDate(text) != 0) return text;
+    const tWebFailure failure = Versions().Access().Failure;
+    const QString error =
+        text.empty() && (failure == tWebFailure::wfTimedOut || failure == tWebFailure::wfTooLarge)
+            ? LastError()
+            : QStringLiteral("Index of History files download failed. First line of download is \"") +
+                  FromCp1252(QByteArray::fromStdString(text.substr(0, 60))) + QStringLiteral("\"");
+    SetLastError(error);
+    Log(error);
+    return {};
 }
 
 tStateAbbrev& tConfigData::AbbreviationStore() {
@@ -142,7 +197,7 @@ tStateAbbrev& tConfigData::AbbreviationStore() {
 void tConfigData::UpdateAbbrevFile() {
     const std::string address = SitePath(kAbbrevPath);
     if (WebFileSize(address) == 0) return;
-    const int webDay = static_cast<int>(std::floor(WebFileDate(address)));
+    const int webDay = static_cast<int>(std::floor(WebDate(address)));
     if (AbbrevDate() >= webDay) return;
     std::string text;
     if (!WebGetFile(QStringLiteral("State/Country Abbreviations File"), address, text) || text.empty())

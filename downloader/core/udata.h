@@ -40,6 +40,17 @@ public:
     void SetAbbrevDate(int day);
     double LastSetDate(tHistorySet set) const;
     void SetLastSetDate(tHistorySet set, double date);
+    // Seconds a transfer of the index, the abbreviations or one history file may take, all tries
+    // of the index together; and of one zipped set.
+    int SmallFileDeadline() const;
+    int SetDeadline() const;
+    // Megabytes a set may unpack to, and that writing it must leave free on the disk.
+    int SetSizeLimit() const;
+    int DiskReserve() const;
+
+    // The web date of a path; one later than tomorrow is taken as now, since a stored date from the
+    // future would decline every honest update after it.
+    double WebDate(const std::string& address);
 
     // The site address of a path of the vendor site.
     std::string SitePath(const std::string& path) const { return Site() + path; }
@@ -48,6 +59,8 @@ public:
     std::string GetWebIndex();
     // Downloads the abbreviations file when the web copy is newer than the last one fetched.
     void UpdateAbbrevFile();
+    // Transfers after this one end within the given seconds.
+    void SetTransferDeadline(int seconds);
     // The abbreviations, fetched afresh from the site when the list is empty.
     tStateAbbrev& Abbreviations();
     // The start-up checks, and the abbreviations again when they brought a fresh versions file.
@@ -56,6 +69,7 @@ public:
 private:
     tStateAbbrev& AbbreviationStore();
     QString IndexCopyPath() const;
+    std::string FetchIndex(const std::string& address);
 
     std::unique_ptr<tStateAbbrev> m_abbreviations;
 };

@@ -4,7 +4,9 @@
 #include "debuglog.h"
 #include "downloadprogress.h"
 #include "fileio.h"
+#include "kdrcheck.h"
 #include "kdrheader.h"
+#include "kdru.h"
 #include "paths.h"
 #include "prompt.h"
 #include "qevutils.h"
@@ -18,7 +20,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <cmath>
+#include <set>
 
 namespace kdr {
 
@@ -26,6 +30,8 @@ namespace {
 
 const QString kCheckingText = QStringLiteral("Checking and Updating Newer Files ...");
 constexpr int kWrapWidth = 60;
+// No sound history is larger: header, the data a 16-bit length can hold, trailer.
+constexpr std::size_t kLargestHistory = hdr::kSize + kUnlimitedCapacity + kTrailerSize;
 
 QString Text(const std::string& cp1252) {
     return FromCp1252(QByteArray::fromStdString(cp1252));
@@ -44,11 +50,21 @@ bool IsHistoryImage(const std::string& bytes, tKdrHeader& header) {
     return header.IsValidDownload();
 }
 
-// Names from an archive or the index become paths: only a plain history file name is written.
+// Names from an archive or the index become paths: only a plain history file name is written, and
+// the whole stored name must be it, so that no NUL or line break cuts what is checked from what is written.
 bool IsPlainHistoryFile(const std::string& name) {
     const std::string lower = LowerCase(name);
-    return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".kdr") == 0 &&
-           lower.find_first_of("/\\:") == std::string::npos && IsValidHistoryName(lower);
+    return lower.size() > 4 && lower.find(".kdr") == lower.size() - 4 && IsValidHistoryName(lower);
+}
+
+// A name for the results: control characters from the archive are shown, not obeyed.
+QString Label(const std::string& name) {
+    QString label;
+    for (const QChar ch : Text(BaseName(name)))
+        label += ch.unicode() < 0x20 || ch.unicode() == 0x7F
+                     ? QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'))
+                     : QString(ch);
+    return label;
 }
 
 QDateTime LocalTimeOf(tDosDateTime stamp) {
@@ -147,6 +163,42 @@ QString RemovedText(const tConfigData& config, int removed) {
                       config.DeleteNoRecycle() ? QString() : QStringLiteral(" to the recycle bin"));
 }
 
+// What a set may write: at most the set size limit, and never so much that less than the reserve
+// stays free on the disk. Past either, nothing of the set is written.
+class tSetBudget {
+public:
+    tSetBudget(const tConfigData& config, const QString& folder)
+        : m_folder(folder), m_limit(static_cast<qint64>(config.SetSizeLimit()) << 20),
+          m_reserve(static_cast<qint64>(config.DiskReserve()) << 20),
+          // Asked once: the set's own files are what the run takes from it.
+          m_free(QStorageInfo(folder).bytesAvailable()) {}
+
+    bool Take(std::size_t bytes) {
+        m_taken += static_cast<qint64>(bytes);
+        if (m_taken > m_limit) {
+            m_refusal =
+                FormatText("Nothing of this set was written: its files unpack to more than %d MB, the "
+                           "limit set for a history set.",
+                           static_cast<int>(m_limit >> 20));
+            return false;
+        }
+        if (m_free >= 0 && m_free - m_taken < m_reserve) {
+            m_refusal = FormatText("Nothing of this set was written: writing its files would leave less than "
+                                   "%d MB free on the disk of %s.",
+                                   static_cast<int>(m_reserve >> 20), StripTrailingBackslashes(m_folder));
+            return false;
+        }
+        return true;
+    }
+    // Why the set is refused; empty while it fits.
+    const QString& Refusal() const { return m_refusal; }
+
+private:
+    QString m_folder;
+    qint64 m_limit, m_reserve, m_free, m_taken = 0;
+    QString m_refusal;
+};
+
 } // namespace
 
 tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgress* window) {
@@ -156,7 +208,7 @@ tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgres
     const QString folder = StripTrailingBackslashes(historyFolder);
     const QString title = QString::fromLatin1(info.name) + QStringLiteral(" History Set to ") + folder;
     const std::string address = config.SitePath(std::string("/ship/") + info.webFile);
-    const double webDate = config.WebFileDate(address);
+    const double webDate = config.WebDate(address);
     const double lastDate = config.LastSetDate(set);
 
     if (std::floor(lastDate) >= std::floor(webDate)) {
@@ -178,7 +230,9 @@ tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgres
     Log("DownloadSet: kdrlist created: success");
 
     std::string archive;
+    config.SetTransferDeadline(config.SetDeadline());
     const bool received = config.WebGetFile(title, address, archive) && !archive.empty();
+    config.SetTransferDeadline(config.SmallFileDeadline());
     LogFmt("DownloadSet: Zipfile download: %s", received ? "success" : "failed");
     if (!received) {
         const QString text =
@@ -187,7 +241,7 @@ tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgres
         return {tUpdateOutcome::uoFailed, text};
     }
 
-    tQevZipFile zip;
+    tQevZipFile zip(kLargestHistory);
     Log("DownloadSet: Create StringStream: Success");
     Log("DownloadSet: Create inmemory Zip file: Success");
     if (!zip.Open(archive)) {
@@ -206,40 +260,62 @@ tUpdateResult DownloadSet(tConfigData& config, tHistorySet set, tDownloadProgres
 
     tSetCounts counts;
     counts.entries = zip.EntryCount();
-    // Every file is replaced crash-safe, with one wait for the disk for the whole set.
+    // Every file is replaced crash-safe, with one wait for the disk for the whole set; what is staged
+    // and not committed is removed when the writer goes.
     tBatchedWriter writes;
     std::vector<tEntryAction> actions;
-    Open(window, title, counts.entries);
+    tSetBudget budget(config, historyFolder);
+    std::set<std::string> seen;
+    Open(window, title, zip.EntryCount());
     for (int i = 0; i < zip.EntryCount(); ++i) {
         const TFileIndexEntry& entry = zip.GetEntry(i);
-        const QString label = Text(BaseName(entry.name));
+        const QString label = Label(entry.name);
         if (window) {
             window->SetFileName(label);
             window->SetPosition(i);
         }
         if (Cancelled(window)) break;
+        // A name listed again is the same file: counted and written once.
+        if (IsPlainHistoryFile(entry.name) && !seen.insert(LowerCase(entry.name)).second) {
+            LogFmt("DownloadSet: %s listed again", label);
+            --counts.entries;
+            continue;
+        }
         std::string image;
         tKdrHeader header;
+        tEntryAction action = tEntryAction::eaCurrent;
         bool valid = IsPlainHistoryFile(entry.name);
+        const QString target = historyFolder + Text(LowerCase(entry.name));
         try {
-            if (valid) image = zip.ExtractFile(i);
+            // The header decides; the rest is inflated only for a file that will be written.
+            if (valid) valid = IsHistoryImage(zip.ExtractHead(i, hdr::kSize), header);
+            if (valid) action = DecideSetEntry(catalogue, header, target, entry.name);
+            if (valid && action != tEntryAction::eaCurrent) {
+                image = zip.ExtractFile(i);
+                valid = CheckHistoryBytes(reinterpret_cast<const std::uint8_t*>(image.data()), image.size())
+                            .empty();
+            }
         } catch (const EZipError& error) {
             // One damaged entry must not end the whole set: it is reported with the invalid ones.
             LogFmt("DownloadSet: %s: %s", label, QString::fromLatin1(error.what()));
             valid = false;
         }
-        if (!valid || !IsHistoryImage(image, header)) {
+        if (!valid) {
             counts.invalid.append(label);
             continue;
         }
-        const QString target = historyFolder + Text(LowerCase(entry.name));
-        const tEntryAction action = DecideSetEntry(catalogue, header, target, entry.name);
         if (action == tEntryAction::eaCurrent) {
             ++counts.current;
             continue;
         }
+        if (!budget.Take(image.size())) break;
         writes.Add(target, QByteArray::fromStdString(image), LocalTimeOf(entry.Stamp()));
         actions.push_back(action);
+    }
+    if (!budget.Refusal().isEmpty()) {
+        if (window) window->Close();
+        CurrentPrompt().Error(QStringLiteral("Download of ") + title, budget.Refusal());
+        return {tUpdateOutcome::uoFailed, budget.Refusal()};
     }
     const std::vector<bool> saved = writes.Commit();
     for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -304,6 +380,18 @@ QString Plural(int n) {
     return Text(PluralS(n));
 }
 
+QString RemovedFavoritesText(const tConfigData& config, int removed) {
+    return Text(WrapText(
+               ToCp1252(FormatText("%d non-favorite history file%s were %s from %s.", removed,
+                                   Plural(removed),
+                                   config.DeleteNoRecycle() ? QStringLiteral("deleted")
+                                                            : QStringLiteral("moved to the recycle bin"),
+                                   StripTrailingBackslashes(config.HistoryFolder())))
+                   .toStdString(),
+               kWrapWidth)) +
+           QStringLiteral("\n");
+}
+
 } // namespace
 
 tUpdateResult UpdateOnlyFavorites(tConfigData& config, tDownloadProgress* window) {
@@ -317,9 +405,13 @@ tUpdateResult UpdateOnlyFavorites(tConfigData& config, tDownloadProgress* window
     if (indexText.empty()) {
         const QString error =
             config.LastError().isEmpty() ? QStringLiteral("Unidentified error.") : config.LastError();
-        const QString text = QStringLiteral("Unable to download index of History files from ") +
-                             Text(UrlHost(config.Site())) + QStringLiteral(".\rThe error message was: ") +
-                             error;
+        QString text = QStringLiteral("Unable to download index of History files from ") +
+                       Text(UrlHost(config.Site())) + QStringLiteral(".\rThe error message was: ") + error;
+        // Only the downloads need the index; the removal follows its setting, though with no favourite
+        // known it would take every history file.
+        if (!names.isEmpty())
+            if (const int removed = RemoveNonFavorites(config); removed > 0)
+                text += QStringLiteral("\n\n") + RemovedFavoritesText(config, removed);
         CurrentPrompt().Info(QStringLiteral("Update Only Favorites - Results"), text);
         return {tUpdateOutcome::uoFailed, text};
     }
@@ -388,16 +480,7 @@ tUpdateResult UpdateOnlyFavorites(tConfigData& config, tDownloadProgress* window
         text += QStringLiteral("\n\n") + FormatText("%d unavailable favorite%s removed from your list.\n", u,
                                                     WasWere(u, " was", "s were"));
     }
-    if (removed > 0)
-        text += Text(WrapText(
-                    ToCp1252(FormatText("%d non-favorite history file%s were %s from %s.", removed,
-                                        Plural(removed),
-                                        config.DeleteNoRecycle() ? QStringLiteral("deleted")
-                                                                 : QStringLiteral("moved to the recycle bin"),
-                                        StripTrailingBackslashes(config.HistoryFolder())))
-                        .toStdString(),
-                    kWrapWidth)) +
-                QStringLiteral("\n");
+    if (removed > 0) text += RemovedFavoritesText(config, removed);
     if (invalid > 0)
         text += FormatText("%d file%s downloaded had an invalid file format.\r", invalid, Plural(invalid));
     if (saveFailed > 0)

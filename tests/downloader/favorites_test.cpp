@@ -83,6 +83,27 @@ TEST_F(Favorites, AFailedIndexDownloadRemovesNoFavourite) {
     EXPECT_EQ(c.Favorites(), QStringLiteral("zz0101,pa0640"));
 }
 
+// Only the downloads need the index: the removal of non-favourites still follows its setting, and
+// takes nothing while no favourite is known.
+TEST_F(Favorites, AFailedIndexDownloadStillRemovesNonFavourites) {
+    PlaceHistory("us0569.kdr");
+    tConfigData& c = Start(); // no site
+    c.SetOnlyFavorites(true);
+    c.SetDeleteNoRecycle(true);
+    c.SetFavorites(QStringLiteral("pa0640"));
+    const tUpdateResult result = UpdateOnlyFavorites(c, nullptr);
+    EXPECT_EQ(result.outcome, tUpdateOutcome::uoFailed);
+    EXPECT_TRUE(result.text.contains(QStringLiteral("\n\n1 non-favorite history file were deleted from")))
+        << result.text.toStdString();
+    EXPECT_EQ(QDir(HistoryFolder()).entryList({QStringLiteral("*.kdr")}, QDir::Files),
+              QStringList{QStringLiteral("pa0640.kdr")});
+
+    c.SetFavorites(QString());
+    PlaceHistory("us0569.kdr");
+    UpdateOnlyFavorites(c, nullptr);
+    EXPECT_EQ(QDir(HistoryFolder()).entryList({QStringLiteral("*.kdr")}, QDir::Files).size(), 2);
+}
+
 TEST_F(Favorites, NamesThatAreNoHistoryFileNamesAreNeverPaths) {
     PublishSite();
     QByteArray index = ReadFile(Path(QStringLiteral("site/update/kdr/kdrindex.dat")));

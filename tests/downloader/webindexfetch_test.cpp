@@ -1,5 +1,6 @@
 #include "downloadfixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kdr::test {
@@ -40,6 +41,24 @@ TEST_F(WebIndexFetch, FirstRunDownloadsAndAnUnchangedDateKeepsTheLocalCopy) {
     // A later date fetches again.
     ServeIndex("Tue Jan 6 14:30:00 2026\npa0640=32188,1,changed\n");
     EXPECT_EQ(c.GetWebIndex(), "Tue Jan 6 14:30:00 2026\r\npa0640=32188,1,changed\r\n");
+}
+
+// The stored date stands for the local copy: without the copy it proves nothing.
+TEST_F(WebIndexFetch, AMissingLocalCopyIsFetchedAgainAndTheDateFollowsTheCopy) {
+    PublishSite();
+    tConfigData& c = Start();
+    const std::string index = c.GetWebIndex();
+    ASSERT_FALSE(index.empty());
+    ASSERT_TRUE(QFile::remove(LocalCopy()));
+    EXPECT_EQ(c.GetWebIndex(), index) << c.LastError().toStdString();
+    EXPECT_EQ(ReadFile(LocalCopy()).toStdString(), index);
+
+    // A copy that cannot be written leaves the date as it was, so the next call tries again.
+    ASSERT_TRUE(QFile::remove(LocalCopy()));
+    ASSERT_TRUE(QDir().mkpath(LocalCopy()));
+    c.SetWebFilesDate(0);
+    EXPECT_EQ(c.GetWebIndex(), index);
+    EXPECT_EQ(c.WebFilesDate(), 0);
 }
 
 TEST_F(WebIndexFetch, AnUnreachableSiteGivesTheLocalCopyOrNothing) {

@@ -403,6 +403,24 @@ void TzvVers::ShowUpgradeFailed(const std::string& installerName, bool cancelled
 
 // ---- Transfers
 
+namespace {
+
+// What went wrong, as far as the user can act on it.
+QString FailedDownloadText(const tAbstractWebAccess& access) {
+    switch (access.Failure) {
+    case tWebFailure::wfTimedOut:
+        return FormatText("Download of file failed: it did not complete within %d seconds.",
+                          static_cast<int>(access.DeadlineSeconds));
+    case tWebFailure::wfTooLarge:
+        return FormatText("Download of file failed: the file is larger than the limit of %d MB.",
+                          static_cast<int>(access.MaxBodySize >> 20));
+    default:
+        return QStringLiteral("Download of file failed.");
+    }
+}
+
+} // namespace
+
 std::int64_t TzvVers::WebFileSize(const std::string& address) {
     return m_access->GetFileSize(thttpAccess::FullAddress(address));
 }
@@ -419,15 +437,17 @@ bool TzvVers::WebGetFile(const QString& title, const std::string& address, std::
     const std::int64_t size = m_access->GetFileSize(url);
     bool cancelled = false;
     if (size == 0) {
-        m_errorText = QStringLiteral("File was not found on site: ") + title;
+        m_errorText = m_access->Failure == tWebFailure::wfTimedOut
+                          ? FormatText("The web site did not answer within %d seconds: %s",
+                                       static_cast<int>(m_access->DeadlineSeconds), title)
+                          : QStringLiteral("File was not found on site: ") + title;
         return false;
     }
     text = FetchWithProgress(title, url, size, cancelled);
     Log("Zvvers.WebGetfile.Progress.closed");
     if (static_cast<std::int64_t>(text.size()) == size) return true;
     text.clear();
-    m_errorText =
-        cancelled ? QStringLiteral("Download Cancelled!") : QStringLiteral("Download of file failed.");
+    m_errorText = cancelled ? QStringLiteral("Download Cancelled!") : FailedDownloadText(*m_access);
     LogFmt("Zvvers.WebGetfile.fww.getfile - file: %s (%s)", url, m_errorText);
     return false;
 }
