@@ -1,0 +1,51 @@
+#pragma once
+
+// The About box, which is also the splash window: in automatic mode it stays five seconds and then
+// fades out by itself, unless the user clicks it.
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class QLabel;
+
+namespace kdr {
+
+struct tAboutFolders {
+    QString program;
+    QString data;
+    QString history;
+    QString site; // the vendor's web site, whose home page the link opens
+};
+
+class tAboutBox final : public QDialog {
+    Q_OBJECT
+
+public:
+    tAboutBox(const tAboutFolders& folders, bool automatic, QWidget* parent = nullptr);
+    ~tAboutBox() override;
+
+    // Shows the box without making it modal; the one shown is kept until it closes.
+    static tAboutBox* Execute(const tAboutFolders& folders, bool automatic, QWidget* parent);
+    static tAboutBox* Current();
+
+    bool IsFading() const { return m_fading; }
+    QTimer& FadeTimer() { return m_timer; }
+    QLabel* FolderLabel(int i) const { return m_folders[i]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Tick();
+    void FolderClicked(int i);
+
+    tAboutFolders m_paths;
+    QLabel* m_folders[3];
+    QTimer m_timer;
+    bool m_fading = false;
+    static QPointer<tAboutBox> s_current;
+};
+
+} // namespace kdr
