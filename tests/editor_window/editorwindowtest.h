@@ -25,7 +25,7 @@ protected:
     }
     // The window as main() makes it, without the splash.
     tMainForm& Create() {
-        tEditorSetup setup{Setup({QStringLiteral("/ns")}), NoWeb()};
+        tEditorSetup setup{EditorSetup({QStringLiteral("/ns")}), NoWeb()};
         m_window = std::make_unique<tMainForm>(std::move(setup));
         QObject::connect(m_window.get(), &tMainForm::entryRequested, m_window.get(),
                          [this] { ++m_entryStarts; });
