@@ -1,0 +1,141 @@
+#include "chartspane.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTabWidget>
+#include <QValueAxis>
+
+namespace kdr {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QChartView* NewView(QWidget* parent) {
+    auto* view = new QChartView(new QChart(), parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    return view;
+}
+
+void Reset(QChart* chart, const QString& title) {
+    chart->removeAllSeries();
+    // A removed axis is the caller's again.
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->setTitle(title);
+}
+
+// The x axis given, a count axis from 0 to a little above top, both attached to every series.
+void AddAxes(QChart* chart, QAbstractAxis* x, double top) {
+    auto* y = new QValueAxis();
+    y->setRange(0, top * 1.1);
+    y->setLabelFormat(u"%d"_s);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+}
+
+// One bar per number: its hits with a line of the hits expected, or its skips.
+void ShowBars(QChartView* view, const QString& title, const QString& name,
+              const std::vector<tNumberFigures>& figures, bool skips) {
+    QChart* chart = view->chart();
+    Reset(chart, title);
+    auto* values = new QBarSet(name);
+    QLineSeries* expected = skips ? nullptr : new QLineSeries();
+    if (expected != nullptr) expected->setName(u"Expected"_s);
+    QStringList numbers;
+    double top = 1;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const int value = skips ? figures[i].skipped : figures[i].hits;
+        *values << value;
+        if (expected != nullptr) expected->append(static_cast<double>(i), figures[i].expected);
+        numbers << QString::number(figures[i].number);
+        top = std::max({top, static_cast<double>(value), skips ? 0.0 : figures[i].expected});
+    }
+    auto* bars = new QBarSeries();
+    bars->append(values);
+    chart->addSeries(bars);
+    if (expected != nullptr) chart->addSeries(expected);
+    auto* x = new QBarCategoryAxis();
+    x->append(numbers);
+    AddAxes(chart, x, top);
+}
+
+// Drawings per sum as points joined by a line, with the average and the median as upright lines.
+void ShowSums(QChartView* view, const tChartData& data) {
+    QChart* chart = view->chart();
+    Reset(chart, u"Distribution of sums"_s);
+    auto* counts = new QLineSeries();
+    counts->setName(u"Drawings"_s);
+    int top = 1;
+    for (const auto& [sum, count] : data.sums) {
+        counts->append(sum, count);
+        top = std::max(top, count);
+    }
+    chart->addSeries(counts);
+    const auto marker = [&](const QString& name, double at) {
+        auto* line = new QLineSeries();
+        line->setName(name);
+        line->append(at, 0);
+        line->append(at, top);
+        chart->addSeries(line);
+    };
+    auto* x = new QValueAxis();
+    x->setLabelFormat(u"%d"_s);
+    if (!data.sums.empty()) {
+        marker(u"Average %1"_s.arg(data.averageSum, 0, 'f', 1), data.averageSum);
+        marker(u"Median %1"_s.arg(data.medianSum), data.medianSum);
+        x->setRange(data.sums.front().first, std::max(data.sums.back().first, data.sums.front().first + 1));
+    }
+    AddAxes(chart, x, top);
+}
+
+} // namespace
+
+tChartsPane::tChartsPane(QWidget* parent)
+    : QDockWidget(u"Charts"_s, parent), m_tabs(new QTabWidget(this)), m_main(NewView(m_tabs)),
+      m_bonus(NewView(m_tabs)), m_sums(NewView(m_tabs)), m_skips(NewView(m_tabs)) {
+    setObjectName(u"ChartsPane"_s);
+    m_tabs->addTab(m_main, u"Numbers"_s);
+    m_tabs->addTab(m_bonus, u"Bonus"_s);
+    m_tabs->addTab(m_sums, u"Sums"_s);
+    m_tabs->addTab(m_skips, u"Skips"_s);
+    setWidget(m_tabs);
+}
+
+QChartView* tChartsPane::View(int tab) const {
+    return qobject_cast<QChartView*>(m_tabs->widget(tab));
+}
+
+void tChartsPane::Show(const tChartData& figures) {
+    ShowBars(m_main, u"Hits per number"_s, u"Hits"_s, figures.main, false);
+    ShowBars(m_bonus, u"Hits per bonus number"_s, u"Hits"_s, figures.bonus, false);
+    m_tabs->setTabEnabled(1, !figures.bonus.empty());
+    ShowSums(m_sums, figures);
+    ShowBars(m_skips, u"Drawings since the last hit"_s, u"Skipped"_s, figures.main, true);
+}
+
+bool tChartsPane::SaveCurrentChart(const QString& path) const {
+    const auto* view = qobject_cast<const QChartView*>(m_tabs->currentWidget());
+    if (view == nullptr) return false;
+    // Drawn at a fixed size, so a hidden pane saves a readable picture too.
+    QPixmap picture(800, 500);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    view->chart()->scene()->render(&painter, QRectF(0, 0, 800, 500), view->chart()->sceneBoundingRect());
+    painter.end();
+    return picture.save(path, "PNG");
+}
+
+} // namespace kdr

@@ -1,0 +1,68 @@
+#pragma once
+
+// The history grid's model: every cell's text, alignment, shade and hint is computed from the history
+// when the view asks, through the sort table's row order.
+
+#include "columns.h"
+#include "datetexts.h"
+#include "hints.h"
+#include "sorttable.h"
+
+#include <QAbstractTableModel>
+
+namespace kdr {
+
+class tHistoryModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    tHistoryModel(tKdr& history, const tDateTexts& dates, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // A new history: the columns are built anew and the sort is dropped.
+    void Reload();
+    // The drawings, the range or the statistics changed: every cell is asked again.
+    void Refresh();
+    // The statistics the hints quote; null while none are computed.
+    void SetStatistics(const tRangeTotals* totals, const THitStats* hits);
+    void SetHintsShown(bool shown) { m_hintsShown = shown; }
+    void SetHintFontSize(int size) { m_hintFontSize = size; }
+
+    const tColumnList& Columns() const { return m_columns; }
+    tColType ColumnType(int column) const;
+    tSortTable& Sort() { return m_sort; }
+    // Rows count from 0 here; drawings from 1.
+    int RowToDrawing(int row) const { return m_sort.RowToDrawing(row + 1); }
+    // A heading click: sorts by the column or, for the first one, back to file order.
+    void SortByColumn(int column);
+    void ClearSort();
+
+signals:
+    // The user changed a drawing in place.
+    void drawingEdited(int drawing);
+
+private:
+    bool IsBallsetEditable(const QModelIndex& index) const;
+    QString ToolTip(const QModelIndex& index) const;
+
+    tKdr& m_history;
+    const tDateTexts& m_dates;
+    tColumnList m_columns;
+    int m_rows;
+    tSortTable m_sort;
+    const tRangeTotals* m_totals = nullptr;
+    const THitStats* m_hits = nullptr;
+    bool m_hintsShown = true;
+    int m_hintFontSize = 3;
+};
+
+// A hint as a tooltip: plain hints are escaped, so nothing in a name turns into markup.
+QString HintToolTip(const tHint& hint);
+
+} // namespace kdr

@@ -1,0 +1,505 @@
+#include "mainform.h"
+
+#include "aboutbox.h"
+#include "ballsetdelegate.h"
+#include "broadcast.h"
+#include "chartdata.h"
+#include "chartspane.h"
+#include "debuglog.h"
+#include "help.h"
+#include "historymodel.h"
+#include "process.h"
+#include "prompt.h"
+#include "settingsdialog.h"
+#include "statuspanel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+
+// The resources live in a static library: without this the linker may leave them out.
+static void InitResources() {
+    Q_INIT_RESOURCE(kdredit);
+}
+
+namespace kdr {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kChartsState = "ChartsState"_L1;
+constexpr auto kChartsShown = "ChartsShown"_L1;
+
+// The history file a drop brings, or empty.
+QString DroppedHistory(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).suffix().compare(u"kdr"_s, Qt::CaseInsensitive) == 0 ? path : QString();
+}
+
+} // namespace
+
+tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
+    : QMainWindow(parent), m_dates(QLocale(), QString()) {
+    InitResources();
+    setObjectName(u"KdrEditMainForm"_s);
+    setWindowTitle(u"KDR Editor"_s);
+    setMinimumSize(480, 480);
+    resize(713, 572);
+    setAcceptDrops(true);
+    setWindowIcon(QIcon(u":/kdredit/icons/kdredit.svg"_s));
+    setup.base.ownerForm = this;
+    m_config = std::make_unique<tConfigData>(setup.base, std::move(setup.web));
+    m_dates = tDateTexts(QLocale(), m_config->ShortDateFormat());
+    m_document = std::make_unique<tEditorDocument>(*m_config, this);
+    CreateActions();
+    CreateGrid();
+    m_charts = new tChartsPane(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_charts);
+    m_charts->hide();
+    m_actions.acCharts = m_charts->toggleViewAction();
+    m_actions.acCharts->setText(u"Charts"_s);
+    connect(m_charts, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) UpdateTexts();
+    });
+    CreateMenus();
+    m_status = new tStatusPanel(this);
+    m_status->SetVersion(ProgramVersion());
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->setSizeGripEnabled(true);
+    connect(m_status, &tStatusPanel::rangeClicked, m_actions.acRange, &QAction::trigger);
+
+    m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
+    connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
+    SetHelpContext(this, 10001);
+    SetHelpContext(m_grid, 10030);
+    connect(m_document.get(), &tEditorDocument::aboutToOpen, this, [this] { m_model->ClearSort(); });
+    connect(m_document.get(), &tEditorDocument::opened, this, &tMainForm::AfterOpen);
+    connect(m_document.get(), &tEditorDocument::saved, this, &tMainForm::UpdateTexts);
+    UpdateTexts();
+}
+
+tMainForm::~tMainForm() {
+    // Storing the settings may let queued view updates run: by then no view may reach the history.
+    m_grid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+    m_hits.reset();
+    m_document.reset();
+    m_config.reset();
+    Log("FormDestory Done");
+}
+
+void tMainForm::CreateActions() {
+    const auto make = [this](const QString& name, const QString& text, const QKeySequence& keys = {}) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        addAction(action);
+        return action;
+    };
+    // Commands whose dialogs are still to come stay visible but disabled.
+    const auto later = [&](const QString& name, const QString& text, const QKeySequence& keys = {}) {
+        QAction* action = make(name, text, keys);
+        action->setEnabled(false);
+        return action;
+    };
+    tEditorActions& a = m_actions;
+    a.acOpen = make(u"acOpen"_s, u"Open History"_s, QKeySequence(u"Ctrl+O"_s));
+    a.acOpen->setToolTip(u"Open File"_s);
+    a.acOpen->setIcon(QIcon(u":/kdredit/icons/open.svg"_s));
+    a.acSave = make(u"acSave"_s, u"Save"_s, QKeySequence(u"Ctrl+S"_s));
+    a.acSave->setToolTip(u"Save File"_s);
+    a.acSave->setIcon(QIcon(u":/kdredit/icons/save.svg"_s));
+    a.acSaveAs = make(u"acSaveAs"_s, u"Save As ..."_s, QKeySequence(u"F3"_s));
+    a.acProperties = later(u"acProperties"_s, u"File Properties"_s);
+    a.acProperties->setIcon(QIcon(u":/kdredit/icons/properties.svg"_s));
+    a.acFileNew = later(u"acFileNew"_s, u"New History"_s);
+    a.acSort = make(u"acSort"_s, u"Sort Drawings"_s);
+    a.acAdd2Quick = later(u"acAdd2Quick"_s, u"Add to Quick Buttons"_s);
+    a.acDelFromQuick = later(u"acDelFromQuick"_s, u"Remove from Quick Buttons"_s);
+    a.acSettings = make(u"acSettings"_s, u"Settings"_s);
+    a.acClose = make(u"acClose"_s, u"E&xit"_s);
+    a.acAdd = later(u"acAdd"_s, u"Add Drawing"_s);
+    a.acEditDate = later(u"acEditDate"_s, u"Edit Date Only"_s);
+    a.acEditNrs = later(u"acEditNrs"_s, u"Edit Numbers Only"_s);
+    a.acEditBset = later(u"acEditBset"_s, u"Edit Ballset/Rotation"_s);
+    a.acInsert = later(u"acInsert"_s, u"Insert drawing"_s);
+    a.acInsertDate = later(u"acInsertDate"_s, u"Insert Date only"_s);
+    a.acInsertNrs = later(u"acInsertNrs"_s, u"Insert Numbers Only"_s);
+    a.acDelete = later(u"acDelete"_s, u"Delete Draw"_s, QKeySequence(u"Ctrl+Y"_s));
+    a.acDeleteDate = later(u"acDeleteDate"_s, u"Delete Date Only"_s);
+    a.acDeleteNrs = later(u"acDeleteNrs"_s, u"Delete Numbers"_s);
+    a.acDelRange = later(u"acDelRange"_s, u"Delete Range"_s);
+    a.acRange = later(u"acRange"_s, u"Change Range of Drawings"_s);
+    a.acGoto = later(u"acGoto"_s, u"Go to Draw Number ..."_s, QKeySequence(u"Ctrl+G"_s));
+    a.acGoDate = later(u"acGoDate"_s, u"Go to Draw Date ..."_s);
+    a.acShowHints = make(u"acShowHints"_s, u"Show Tooltip Hints"_s);
+    a.acShowHints->setCheckable(true);
+    a.acShowHintsLong = make(u"acShowHintsLong"_s, u"Wait Longer before showing hint."_s);
+    a.acShowHintsLong->setCheckable(true);
+    a.acFittoScreen = make(u"acFittoScreen"_s, u"Fit to Screen"_s, QKeySequence(u"Ctrl+Alt+R"_s));
+    a.acShowHelp = later(u"acShowHelp"_s, u"Show Help"_s);
+    a.acNotes = later(u"acNotes"_s, u"See What's New"_s);
+    a.acCheckUpgrades = later(u"acCheckUpgrades"_s, u"Check for Upgrade"_s);
+    a.acCheckAlertMessage = later(u"acCheckAlertMessage"_s, u"Check for message from Zentavo"_s);
+    a.acBrowseAlerts = later(u"acBrowseAlerts"_s, u"Browse Zentavo messages"_s);
+    a.acAbout = make(u"acAbout"_s, u"About KdrEdit"_s);
+    a.acSaveChart = make(u"acSaveChart"_s, u"Save Chart As..."_s);
+
+    connect(a.acOpen, &QAction::triggered, this, &tMainForm::OpenWithDialog);
+    connect(a.acSave, &QAction::triggered, this, [this] { m_document->Save(); });
+    connect(a.acSaveAs, &QAction::triggered, this, &tMainForm::SaveAs);
+    connect(a.acSort, &QAction::triggered, this, &tMainForm::SortDrawings);
+    connect(a.acSettings, &QAction::triggered, this, [this] { tSettingsDialog::Execute(*m_config, this); });
+    connect(a.acClose, &QAction::triggered, this, &QWidget::close);
+    connect(a.acShowHints, &QAction::toggled, this, [this](bool on) {
+        m_config->SetShowHints(on);
+        ApplyHintSettings();
+    });
+    connect(a.acShowHintsLong, &QAction::toggled, this, [this](bool on) { m_config->SetShowHintsLong(on); });
+    connect(a.acFittoScreen, &QAction::triggered, this, [this] { m_config->FitToScreen(721, 600); });
+    connect(a.acAbout, &QAction::triggered, this, [this] {
+        tAboutBox::Execute({QFileInfo(m_config->ExePath()).absolutePath(), m_config->DataFolder(),
+                            m_config->KdrPath(), QString::fromStdString(m_config->Site())},
+                           false, this);
+    });
+    connect(a.acSaveChart, &QAction::triggered, this, &tMainForm::SaveChart);
+    connect(this, &tMainForm::entryRequested, a.acAdd, &QAction::trigger);
+}
+
+void tMainForm::CreateMenus() {
+    const tEditorActions& a = m_actions;
+    QMenu* file = menuBar()->addMenu(u"&File"_s);
+    file->addAction(a.acFileNew);
+    file->addAction(a.acOpen);
+    m_recentMenu = file->addMenu(u"Recent Files ..."_s);
+    file->addSeparator();
+    file->addActions({a.acSave, a.acSaveAs});
+    file->addSeparator();
+    file->addActions({a.acProperties, a.acSettings});
+    file->addSeparator();
+    file->addAction(a.acClose);
+
+    const auto editMenu = [&](QMenu* parent) {
+        QMenu* sub = parent->addMenu(u"Edit"_s);
+        sub->setToolTip(u"Change draw date and/or numbers drawn."_s);
+        sub->addActions({a.acEditDate, a.acEditNrs, a.acEditBset});
+        return sub;
+    };
+    const auto insertMenu = [&](QMenu* parent) {
+        parent->addMenu(u"Insert"_s)->addActions({a.acInsert, a.acInsertDate, a.acInsertNrs});
+    };
+    QMenu* edit = menuBar()->addMenu(u"Edit"_s);
+    edit->setToolTip(u"Add new drawing(s) at the end of the file."_s);
+    edit->addAction(a.acAdd);
+    m_editSubMenu = editMenu(edit);
+    insertMenu(edit);
+    edit->addMenu(u"Delete"_s)->addActions({a.acDelete, a.acDeleteDate, a.acDeleteNrs, a.acDelRange});
+    edit->addSeparator();
+    edit->addActions({a.acGoto, a.acGoDate});
+    edit->addSeparator();
+    edit->addAction(a.acRange);
+    edit->addSeparator();
+    edit->addAction(a.acProperties);
+
+    QMenu* view = menuBar()->addMenu(u"&View"_s);
+    view->addActions({a.acCharts, a.acSaveChart});
+    view->addSeparator();
+    view->addActions({a.acShowHints, a.acShowHintsLong, a.acFittoScreen});
+
+    QMenu* help = menuBar()->addMenu(u"Help"_s);
+    help->addActions(
+        {a.acShowHelp, a.acNotes, a.acCheckUpgrades, a.acCheckAlertMessage, a.acBrowseAlerts, a.acAbout});
+
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->addAction(a.acAdd);
+    m_gridEditSubMenu = editMenu(m_gridMenu);
+    insertMenu(m_gridMenu);
+    QMenu* remove = m_gridMenu->addMenu(u"Delete"_s);
+    remove->addActions({a.acDelete, a.acDeleteDate, a.acDeleteNrs});
+    remove->addMenu(u"Delete Range"_s)->setEnabled(false);
+    m_gridMenu->addAction(a.acSort);
+    m_gridMenu->addSeparator();
+    m_gridMenu->addActions({a.acGoto, a.acGoDate});
+    m_gridMenu->addSeparator();
+    m_gridMenu->addActions({a.acRange, a.acProperties});
+    QAction* favorites = m_gridMenu->addAction(u"Add to Favorites"_s);
+    favorites->setEnabled(a.acAdd2Quick->isEnabled());
+    connect(favorites, &QAction::triggered, a.acAdd2Quick, &QAction::trigger);
+    m_gridMenu->addSeparator();
+    m_gridMenu->addActions({a.acShowHints, a.acShowHintsLong, a.acFittoScreen, a.acCharts});
+    m_gridMenu->addSeparator();
+    m_gridMenu->addActions({a.acSave, a.acSaveAs});
+
+    m_toolBar = addToolBar(u"Tools"_s);
+    m_toolBar->setObjectName(u"tb1"_s);
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->addActions({a.acOpen, a.acSave, a.acProperties});
+    m_toolBar->addSeparator()->setObjectName(u"tbSeparator"_s);
+}
+
+void tMainForm::CreateGrid() {
+    m_model = new tHistoryModel(m_config->History(), m_dates, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(u"HistGrid"_s);
+    m_grid->setModel(m_model);
+    m_ballsets = new tBallsetDelegate(m_grid);
+    QFont font(u"Tahoma"_s);
+    font.setPixelSize(16);
+    m_grid->setFont(font);
+    QFont headingFont = font;
+    headingFont.setPixelSize(13);
+    m_grid->horizontalHeader()->setFont(headingFont);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setSortingEnabled(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_grid->setAlternatingRowColors(true);
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
+    palette.setColor(QPalette::AlternateBase, QColor(0xF0, 0xF0, 0xE8));
+    palette.setColor(QPalette::Highlight, QColor(0x91, 0x91, 0xFF));
+    m_grid->setPalette(palette);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setCentralWidget(m_grid);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { m_model->SortByColumn(column); });
+    connect(m_grid, &QTableView::clicked, this, &tMainForm::CellClicked);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &tMainForm::ShowGridMenu);
+    connect(m_model, &tHistoryModel::drawingEdited, this, [this] { UpdateTexts(); });
+}
+
+void tMainForm::Start(const QStringList& arguments) {
+    if (m_config->ShowSplash()) {
+        tAboutBox::Execute({QFileInfo(m_config->ExePath()).absolutePath(), m_config->DataFolder(),
+                            m_config->KdrPath(), QString::fromStdString(m_config->Site())},
+                           true, this);
+    }
+    const QString state = m_config->GetStr(m_config->Section(), kChartsState, QString());
+    if (!state.isEmpty()) restoreState(QByteArray::fromBase64(state.toLatin1()));
+    m_charts->setVisible(m_config->GetBool(m_config->Section(), kChartsShown, false));
+    BuildRecentMenu();
+    OpenHistory(m_document->StartupFile(arguments));
+    {
+        const QSignalBlocker hints(m_actions.acShowHints);
+        const QSignalBlocker longHints(m_actions.acShowHintsLong);
+        m_actions.acShowHints->setChecked(m_config->ShowHints());
+        m_actions.acShowHintsLong->setChecked(m_config->ShowHintsLong());
+    }
+    m_config->SetShowHints(m_config->ShowHints());
+    m_config->SetShowHintsLong(m_config->ShowHintsLong());
+    ApplyHintSettings();
+    show();
+    if (tAboutBox* splash = tAboutBox::Current()) splash->raise();
+}
+
+bool tMainForm::OpenHistory(const QString& name) {
+    return m_document->OpenHistory(name);
+}
+
+void tMainForm::HandOver(const QString& message) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    m_document->HandOver(message);
+}
+
+void tMainForm::AfterOpen() {
+    SetupColumns();
+    m_actions.acEditBset->setVisible(m_document->IsLoaded() && m_config->History().BallsetType() != 0);
+    BuildRecentMenu();
+    UpdateTexts();
+    SelectLastRow();
+    if (isVisible()) StartEntryOnce();
+}
+
+void tMainForm::SetupColumns() {
+    m_model->Reload();
+    const tKdr& history = m_config->History();
+    m_ballsets->SetLetters(history.BallsetType() == 2);
+    const QFontMetrics metrics(m_grid->font());
+    m_grid->verticalHeader()->setDefaultSectionSize(metrics.boundingRect(u"gh"_s).height() * 4 / 3 + 4);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const tColType type = m_model->ColumnType(c);
+        m_grid->setItemDelegateForColumn(c, type == tColType::ctBallSet ? m_ballsets : nullptr);
+        const int width =
+            std::max(metrics.horizontalAdvance(ColumnSampleText(type, history, m_dates)),
+                     m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(ColumnHeading(type)));
+        m_grid->setColumnWidth(c, width + 12);
+    }
+}
+
+void tMainForm::SelectLastRow() {
+    const int last = m_model->rowCount() - 1;
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->selectRow(last);
+    m_grid->scrollTo(m_model->index(last, 1));
+    m_grid->setFocus();
+}
+
+void tMainForm::UpdateTexts() {
+    const tKdr& history = m_config->History();
+    m_totals = ComputeTotals(history);
+    // Rebuilt with the totals, so hints count every edit made since the open.
+    m_hits = history.IsValid() ? std::make_unique<THitStats>(history) : nullptr;
+    m_model->SetStatistics(&m_totals, m_hits.get());
+    m_model->Refresh();
+    setWindowTitle(m_document->Caption());
+    m_status->SetRange(m_document->RangeText(m_dates));
+    m_status->SetRecords(m_document->RecordsText(), m_document->RecordsHint());
+    if (m_charts->isVisible()) {
+        m_charts->Show(m_hits ? ComputeChartData(history, m_totals, *m_hits) : tChartData{});
+    }
+}
+
+void tMainForm::BuildRecentMenu() {
+    m_recentMenu->clear();
+    for (const tRecentItem& item : m_document->RecentItems()) {
+        QAction* action = m_recentMenu->addAction(item.caption);
+        const int position = item.position;
+        connect(action, &QAction::triggered, this, [this, position] { m_document->OpenRecent(position); });
+    }
+    m_recentMenu->setEnabled(!m_recentMenu->isEmpty());
+}
+
+void tMainForm::ShowGridMenu(const QPoint& at) {
+    if (!m_document->IsLoaded()) return;
+    m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at));
+}
+
+void tMainForm::CellClicked(const QModelIndex& index) {
+    if (!index.isValid() || !m_document->IsLoaded()) return;
+    const bool cell = IsCellColumn(m_model->ColumnType(index.column())) &&
+                      index.row() + 1 >= m_config->History().RangeStart();
+    m_grid->setSelectionBehavior(cell ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    m_grid->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect |
+                   (cell ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
+    if (cell) m_grid->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void tMainForm::OpenWithDialog() {
+    const QString path = QFileDialog::getOpenFileName(this, u"Open History"_s, m_config->KdrPath(),
+                                                      u"Zentavo History files (*.kdr)"_s);
+    if (!path.isEmpty()) OpenHistory(path);
+}
+
+void tMainForm::SaveAs() {
+    if (!m_document->IsLoaded()) return;
+    const QString current = QFile::decodeName(QByteArray::fromStdString(m_config->History().FileName()));
+    QFileDialog dialog(this, u"Save As ..."_s, current, u"Zentavo History files (*.kdr)"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"kdr"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (m_document->SaveAs(dialog.selectedFiles().first())) BuildRecentMenu();
+}
+
+void tMainForm::SortDrawings() {
+    if (!m_document->IsLoaded()) return;
+    m_model->ClearSort();
+    m_config->History().SortDrawings();
+    UpdateTexts();
+}
+
+void tMainForm::SaveChart() {
+    const QString path = QFileDialog::getSaveFileName(this, u"Save Chart As..."_s, m_config->KdrPath(),
+                                                      u"PNG pictures (*.png)"_s);
+    if (path.isEmpty()) return;
+    if (!m_charts->SaveCurrentChart(path))
+        CurrentPrompt().Warning(u"Save Chart As..."_s, path + u" could not be written."_s);
+}
+
+void tMainForm::StartEntryOnce() {
+    if (m_document->TakeEntryStart()) emit entryRequested();
+}
+
+void tMainForm::ApplyHintSettings() {
+    m_model->SetHintsShown(m_config->ShowHints());
+    m_model->SetHintFontSize(3);
+}
+
+void tMainForm::closeEvent(QCloseEvent* event) {
+    if (m_document->QuerySave()) {
+        event->ignore();
+        return;
+    }
+    Log("SaveConfig");
+    m_config->SetBool(m_config->Section(), kChartsShown, m_charts->isVisible(), false);
+    m_config->SetStr(m_config->Section(), kChartsState, QString::fromLatin1(saveState().toBase64()),
+                     QString());
+    m_config->Save();
+    event->accept();
+}
+
+void tMainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !m_ballsets->IsEditing()) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void tMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    StartEntryOnce();
+}
+
+void tMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) StartEntryOnce();
+}
+
+void tMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedHistory(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void tMainForm::dropEvent(QDropEvent* event) {
+    const QString path = DroppedHistory(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    OpenHistory(path);
+}
+
+tFormBounds tMainForm::Bounds() const {
+    const QRect area = isMaximized() ? normalGeometry() : geometry();
+    return {area.left(), area.top(), area.width(), area.height(), isMaximized()};
+}
+
+void tMainForm::SetBounds(const tFormBounds& bounds) {
+    setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+    if (bounds.maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+tScreenMetrics tMainForm::Screen() const {
+    const QScreen* current = screen();
+    if (current == nullptr) return {};
+    return {current->size().width(), current->size().height(),
+            static_cast<int>(current->logicalDotsPerInch())};
+}
+
+tWorkArea tMainForm::WorkArea() const {
+    const QScreen* current = screen();
+    if (current == nullptr) return {};
+    const QRect area = current->availableGeometry();
+    return {area.left(), area.top(), area.width(), area.height()};
+}
+
+} // namespace kdr

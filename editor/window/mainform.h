@@ -1,0 +1,158 @@
+#pragma once
+
+// The editor's main window: menus, tool bar, the history grid, the status panel and the charts pane,
+// bound to the document and the settings object it creates.
+
+#include "datetexts.h"
+#include "document.h"
+#include "editconfig.h"
+#include "guihost.h"
+#include "uhitstats.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTableView;
+class QToolBar;
+
+namespace kdr {
+
+class Broadcast;
+class tBallsetDelegate;
+class tChartsPane;
+class tHistoryModel;
+class tStatusPanel;
+
+struct tEditorSetup {
+    tBaseDataSetup base;
+    tWebSetup web;
+};
+
+// The window's commands, by their action names.
+struct tEditorActions {
+    QAction* acOpen;
+    QAction* acSave;
+    QAction* acSaveAs;
+    QAction* acProperties;
+    QAction* acFileNew;
+    QAction* acSort;
+    QAction* acAdd2Quick;
+    QAction* acDelFromQuick;
+    QAction* acSettings;
+    QAction* acClose;
+    QAction* acAdd;
+    QAction* acEditDate;
+    QAction* acEditNrs;
+    QAction* acEditBset;
+    QAction* acInsert;
+    QAction* acInsertDate;
+    QAction* acInsertNrs;
+    QAction* acDelete;
+    QAction* acDeleteDate;
+    QAction* acDeleteNrs;
+    QAction* acDelRange;
+    QAction* acRange;
+    QAction* acGoto;
+    QAction* acGoDate;
+    QAction* acShowHints;
+    QAction* acShowHintsLong;
+    QAction* acFittoScreen;
+    QAction* acShowHelp;
+    QAction* acNotes;
+    QAction* acCheckUpgrades;
+    QAction* acCheckAlertMessage;
+    QAction* acBrowseAlerts;
+    QAction* acAbout;
+    QAction* acCharts;
+    QAction* acSaveChart;
+};
+
+class tMainForm final : public QMainWindow, public tMainWindow {
+    Q_OBJECT
+
+public:
+    explicit tMainForm(tEditorSetup setup, QWidget* parent = nullptr);
+    ~tMainForm() override;
+
+    // The start-up sequence: splash, the history named by the arguments (or the last one), show.
+    void Start(const QStringList& arguments);
+    // A second instance handed this over: to the front, and open the history it names.
+    void HandOver(const QString& message);
+    bool OpenHistory(const QString& name);
+    // Recomputes the statistics and rewrites the caption, the status panel and the charts.
+    void UpdateTexts();
+
+    tEditorDocument& Document() { return *m_document; }
+    tConfigData& Config() { return *m_config; }
+    tHistoryModel& Model() { return *m_model; }
+    QTableView* Grid() const { return m_grid; }
+    tStatusPanel* Status() const { return m_status; }
+    tChartsPane* Charts() const { return m_charts; }
+    QMenu* RecentMenu() const { return m_recentMenu; }
+    QMenu* GridMenu() const { return m_gridMenu; }
+    const tEditorActions& Actions() const { return m_actions; }
+    const tRangeTotals& Totals() const { return m_totals; }
+    const tDateTexts& Dates() const { return m_dates; }
+
+    // tMainWindow
+    bool IsSizeable() const override { return true; }
+    tFormBounds Bounds() const override;
+    void SetBounds(const tFormBounds& bounds) override;
+    int MinWidth() const override { return minimumWidth(); }
+    int MinHeight() const override { return minimumHeight(); }
+    tScreenMetrics Screen() const override;
+    tWorkArea WorkArea() const override;
+
+signals:
+    // The history holds no drawing just after it was opened: entry should begin.
+    void entryRequested();
+    // Another program changed the abbreviations or the favourites.
+    void abbreviationsChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateGrid();
+    void BuildRecentMenu();
+    void AfterOpen();
+    void SetupColumns();
+    void SelectLastRow();
+    void ShowGridMenu(const QPoint& at);
+    void CellClicked(const QModelIndex& index);
+    void SaveAs();
+    void OpenWithDialog();
+    void SortDrawings();
+    void StartEntryOnce();
+    void SaveChart();
+    void ApplyHintSettings();
+
+    std::unique_ptr<tConfigData> m_config;
+    std::unique_ptr<tEditorDocument> m_document;
+    tDateTexts m_dates;
+    tRangeTotals m_totals;
+    std::unique_ptr<THitStats> m_hits;
+    tHistoryModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    tBallsetDelegate* m_ballsets = nullptr;
+    tStatusPanel* m_status = nullptr;
+    tChartsPane* m_charts = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_gridMenu = nullptr;
+    QMenu* m_editSubMenu = nullptr;
+    QMenu* m_gridEditSubMenu = nullptr;
+    Broadcast* m_broadcast = nullptr;
+    tEditorActions m_actions{};
+};
+
+} // namespace kdr
