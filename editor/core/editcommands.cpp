@@ -96,6 +96,7 @@ int tEditCommands::AddSequence() {
         }
         if (step > lastStep) {
             ++added;
+            m_inputs.DrawingEntered(before);
             if (ballsets) return added;
             step = 0;
         }

@@ -27,6 +27,8 @@ public:
     virtual tPadResult EditNumbers(int drawing, int bonus) = 0;
     // The grid follows the sequence: the drawing count may have changed, the cell becomes current.
     virtual void ShowCell(int drawing, tEntryCell cell, int bonus) = 0;
+    // A drawing of the entry sequence is complete; the history before it, for undo.
+    virtual void DrawingEntered(const tKdr& before) { (void)before; }
 };
 
 class tEditCommands {
