@@ -6,6 +6,7 @@
 #include "chartdata.h"
 #include "chartspane.h"
 #include "debuglog.h"
+#include "help.h"
 #include "historymodel.h"
 #include "process.h"
 #include "prompt.h"
@@ -23,6 +24,11 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+
+// The resources live in a static library: without this the linker may leave them out.
+static void InitResources() {
+    Q_INIT_RESOURCE(kdredit);
+}
 
 namespace kdr {
 
@@ -46,6 +52,7 @@ QString DroppedHistory(const QMimeData* data) {
 
 tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     : QMainWindow(parent), m_dates(QLocale(), QString()) {
+    InitResources();
     setObjectName(u"KdrEditMainForm"_s);
     setWindowTitle(u"KDR Editor"_s);
     setMinimumSize(480, 480);
@@ -58,13 +65,6 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     m_document = std::make_unique<tEditorDocument>(*m_config, this);
     CreateActions();
     CreateGrid();
-    CreateMenus();
-    m_status = new tStatusPanel(this);
-    m_status->SetVersion(ProgramVersion());
-    statusBar()->addWidget(m_status, 1);
-    statusBar()->setSizeGripEnabled(true);
-    connect(m_status, &tStatusPanel::rangeClicked, m_actions.acRange, &QAction::trigger);
-
     m_charts = new tChartsPane(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_charts);
     m_charts->hide();
@@ -73,9 +73,17 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     connect(m_charts, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible) UpdateTexts();
     });
+    CreateMenus();
+    m_status = new tStatusPanel(this);
+    m_status->SetVersion(ProgramVersion());
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->setSizeGripEnabled(true);
+    connect(m_status, &tStatusPanel::rangeClicked, m_actions.acRange, &QAction::trigger);
 
     m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
     connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
+    SetHelpContext(this, 10001);
+    SetHelpContext(m_grid, 10030);
     connect(m_document.get(), &tEditorDocument::aboutToOpen, this, [this] { m_model->ClearSort(); });
     connect(m_document.get(), &tEditorDocument::opened, this, &tMainForm::AfterOpen);
     connect(m_document.get(), &tEditorDocument::saved, this, &tMainForm::UpdateTexts);

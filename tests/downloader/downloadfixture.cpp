@@ -51,7 +51,7 @@ void DownloadTest::PublishSite(const std::vector<std::string>& leaveOut) {
     }
 }
 
-tConfigData& DownloadTest::Start(const std::string& site) {
+tConfigData& DownloadTest::Start(const std::string& site, tDownloadProgress* transfers) {
     config.reset();
     // The old prompt goes first: each puts back the one it found when it goes.
     prompt.reset();
@@ -65,6 +65,7 @@ tConfigData& DownloadTest::Start(const std::string& site) {
     // Port 1 on loopback: a site that cannot be reached.
     web.siteOverride = !site.empty() ? site : server ? server->Address() : std::string("127.0.0.1:1");
     web.applicationTitle = QStringLiteral("Drawfetch");
+    web.versions.progress = transfers;
     config = std::make_unique<tConfigData>(setup, std::move(web));
     return *config;
 }

@@ -24,7 +24,8 @@ protected:
     // Builds the site from the sample histories plus extra ones, and serves it.
     void PublishSite(const std::vector<std::string>& leaveOut = {});
     // A new settings object, as a program start makes it; against the served site unless told otherwise.
-    tConfigData& Start(const std::string& site = {});
+    // Web transfers show the given progress window.
+    tConfigData& Start(const std::string& site = {}, tDownloadProgress* transfers = nullptr);
     // Ends the program: the settings are written.
     void Stop();
 

@@ -1,6 +1,7 @@
 #include "textreflow.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace kdr::test {
 namespace {
@@ -12,6 +13,9 @@ struct tSplitCase {
     const char* text;
     std::vector<const char*> paragraphs;
 };
+void PrintTo(const tSplitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SplitParagraphsTest : public ::testing::TestWithParam<tSplitCase> {};
 
@@ -50,6 +54,9 @@ struct tWrapCase {
     int width;
     std::vector<const char*> lines;
 };
+void PrintTo(const tWrapCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WrapParagraphTest : public ::testing::TestWithParam<tWrapCase> {};
 

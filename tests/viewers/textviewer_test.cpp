@@ -1,6 +1,8 @@
 #include "testenv.h"
 #include "textviewer.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -105,8 +107,11 @@ TEST_F(TextViewerTest, SelectAllAndCopyReachTheClipboard) {
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     viewer.Memo()->setFocus();
+    QGuiApplication::clipboard()->clear();
     QTest::keyClick(viewer.Memo(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(viewer.Memo()->textCursor().selectedText(), u"Release 1.0"_s);
+    QTest::keyClick(viewer.Memo(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Release 1.0"_s);
 }
 
 } // namespace

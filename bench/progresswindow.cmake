@@ -1,0 +1,5 @@
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+kdr_benchmark(bench_progress_window progresswindow_bench.cpp)
+target_link_libraries(bench_progress_window PRIVATE kdr_widgets_progress kdrhttp_core kdr_sitebuilder
+  kdr_siteserver kdr_samples kdr_prompt kdr_progress kdr_history Qt6::Widgets)
+set_target_properties(bench_progress_window PROPERTIES AUTOMOC OFF)

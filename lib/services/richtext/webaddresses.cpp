@@ -1,0 +1,126 @@
+#include "cp1252.h"
+#include "richtext.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kdr {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kPrefixes = {"http://", "https://", "mailto:", "www."};
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Addresses are ASCII: anything else, blanks and the usual delimiters end one.
+bool EndsAddress(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte >= 0x7F || c == '<' || c == '>' || c == '"';
+}
+
+bool IsTrailingPunctuation(char c) {
+    return std::string_view(".,;:!?)]}'").find(c) != std::string_view::npos;
+}
+
+bool StartsWithPrefix(std::string_view text, std::size_t at, std::size_t& prefixLength) {
+    for (const std::string_view prefix : kPrefixes) {
+        if (text.size() - at < prefix.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < prefix.size() && same; ++k)
+            same = Lower(text[at + k]) == prefix[k];
+        if (same) {
+            prefixLength = prefix.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next address in text from pos on: its start and length; length 0 when there is none.
+std::pair<std::size_t, std::size_t> FindAddress(std::string_view text, std::size_t pos) {
+    for (std::size_t at = pos; at < text.size(); ++at) {
+        const char c = Lower(text[at]);
+        if (c != 'h' && c != 'm' && c != 'w') continue;
+        if (at > 0 && IsWordCharacter(text[at - 1])) continue;
+        std::size_t prefixLength = 0;
+        if (!StartsWithPrefix(text, at, prefixLength)) continue;
+        std::size_t end = at + prefixLength;
+        while (end < text.size() && !EndsAddress(text[end]))
+            ++end;
+        while (end > at + prefixLength && IsTrailingPunctuation(text[end - 1]))
+            --end;
+        if (end > at + prefixLength) return {at, end - at};
+    }
+    return {text.size(), 0};
+}
+
+void SplitRun(const tRichRun& run, std::vector<tRichRun>& out) {
+    std::size_t pos = 0;
+    while (pos < run.text.size()) {
+        const auto [at, length] = FindAddress(run.text, pos);
+        if (at > pos) {
+            out.push_back(run);
+            out.back().text = run.text.substr(pos, at - pos);
+        }
+        if (length == 0) break;
+        out.push_back(run);
+        out.back().text = run.text.substr(at, length);
+        out.back().link = out.back().text;
+        out.back().underline = true;
+        pos = at + length;
+    }
+}
+
+} // namespace
+
+void MarkWebAddresses(tRichDocument& document) {
+    for (tRichParagraph& paragraph : document.paragraphs) {
+        const bool any = std::any_of(paragraph.runs.begin(), paragraph.runs.end(), [](const tRichRun& run) {
+            return run.link.empty() && FindAddress(run.text, 0).second > 0;
+        });
+        if (!any) continue;
+        std::vector<tRichRun> runs;
+        for (const tRichRun& run : paragraph.runs) {
+            if (run.link.empty())
+                SplitRun(run, runs);
+            else
+                runs.push_back(run);
+        }
+        paragraph.runs = std::move(runs);
+    }
+}
+
+tRichDocument ReadPlainText(std::string_view bytes) {
+    tRichDocument document;
+    std::size_t start = 0;
+    const auto addLine = [&](std::size_t end) {
+        tRichParagraph paragraph;
+        if (end > start) {
+            tRichRun run;
+            run.text = Cp1252ToUtf8(std::string(bytes.substr(start, end - start)));
+            paragraph.runs.push_back(std::move(run));
+        }
+        document.paragraphs.push_back(std::move(paragraph));
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        addLine(i);
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size() || document.paragraphs.empty()) addLine(bytes.size());
+    return document;
+}
+
+tRichDocument ReadDocument(std::string_view bytes) {
+    return IsRichText(bytes) ? ReadRichText(bytes) : ReadPlainText(bytes);
+}
+
+} // namespace kdr

@@ -1,0 +1,250 @@
+#include "progresswindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <array>
+#include <climits>
+
+namespace kdr {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The width of the labels and the bar inside the upper panel.
+constexpr int kInnerWidth = 433;
+
+// The bar's colour below 70 %, from 70 % and from 90 %.
+constexpr std::array kLevelColours{"rgb(0, 200, 0)", "rgb(255, 215, 0)", "rgb(255, 0, 0)"};
+
+int LevelOf(qint64 position, qint64 total) {
+    if (total <= 0) return 0;
+    if (position * 10 >= total * 9) return 2;
+    return position * 10 >= total * 7 ? 1 : 0;
+}
+
+// Labels of a fixed size: a new text then repaints the label without laying out the window again,
+// which a transfer's every piece would otherwise cost.
+QLabel* PanelLabel(const QString& objectName, int width, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setFixedSize(width, QFontMetrics(font).height() + 2);
+    return label;
+}
+
+QPushButton* PanelButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFixedSize(114, 26);
+    button->setAutoDefault(false);
+    button->setStyleSheet(
+        u"QPushButton { color: white; font-weight: bold; border: 1px solid black; border-radius: 8px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(255, 0, 0), stop:1 black); }"
+        " QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 black, stop:1 rgb(255, 0, 0)); }"_s);
+    return button;
+}
+
+// Events by which a window takes commands.
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+tProgressWindow::tProgressWindow(QWidget* owner)
+    : QDialog(owner), m_ownerWindow(owner != nullptr ? owner->window() : nullptr) {
+    setWindowTitle(u"Download Progress"_s);
+    setFixedSize(451, 174);
+    setFont(QFont(u"Tahoma"_s, 8));
+    setObjectName(u"progressWindow"_s);
+    setStyleSheet(u"QDialog#progressWindow { background: rgb(128, 0, 0); }"_s);
+
+    m_upper = new QWidget(this);
+    m_upper->setObjectName(u"upperPanel"_s);
+    m_upper->setAttribute(Qt::WA_StyledBackground);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(15);
+    m_state = PanelLabel(u"state"_s, kInnerWidth, font(), m_upper);
+    m_state->setText(u"Downloading:"_s);
+    m_title = PanelLabel(u"title"_s, kInnerWidth, titleFont, m_upper);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_file = PanelLabel(u"file"_s, kInnerWidth / 2, font(), m_upper);
+    m_amount = PanelLabel(u"amount"_s, kInnerWidth - kInnerWidth / 2, font(), m_upper);
+    m_amount->setAlignment(Qt::AlignRight);
+    m_bar = new QProgressBar(m_upper);
+    m_bar->setFixedSize(kInnerWidth, 18);
+    m_bar->setTextVisible(false);
+    m_bar->setRange(0, 1);
+
+    auto* upper = new QVBoxLayout(m_upper);
+    upper->setContentsMargins(9, 6, 9, 6);
+    upper->addWidget(m_state);
+    upper->addWidget(m_title);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->setSpacing(0);
+    fileRow->addWidget(m_file);
+    fileRow->addWidget(m_amount);
+    upper->addLayout(fileRow);
+    upper->addWidget(m_bar, 0, Qt::AlignHCenter);
+
+    auto* lower = new QWidget(this);
+    lower->setObjectName(u"buttonPanel"_s);
+    lower->setAttribute(Qt::WA_StyledBackground);
+    lower->setFixedHeight(41);
+    lower->setStyleSheet(u"QWidget#buttonPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                         " stop:0 rgb(255, 0, 0), stop:1 rgb(128, 0, 0)); }"_s);
+    m_pause = PanelButton(u"Pause"_s, lower);
+    m_cancel = PanelButton(u"Cancel"_s, lower);
+    auto* buttons = new QHBoxLayout(lower);
+    buttons->setContentsMargins(12, 0, 12, 0);
+    buttons->addWidget(m_pause);
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_upper, 1);
+    layout->addWidget(lower);
+
+    connect(m_pause, &QPushButton::clicked, this, [this] { Paused() ? Resume() : Pause(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+}
+
+tProgressWindow::~tProgressWindow() {
+    BlockOwner(false);
+}
+
+void tProgressWindow::ApplyColours() {
+    m_upper->setStyleSheet(u"QWidget#upperPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                           " stop:0 rgb(165, 1, 10), stop:1 rgb(128, 0, 0)); color: white; }"
+                           " QLabel { color: white; background: transparent; }"_s);
+}
+
+void tProgressWindow::Show() {
+    m_closing = false;
+    BlockOwner(true);
+    setWindowModality(Qt::ApplicationModal);
+    if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    LetMessagesRun();
+}
+
+void tProgressWindow::Close() {
+    m_closing = true;
+    m_upper->setUpdatesEnabled(true);
+    hide();
+    BlockOwner(false);
+    LetMessagesRun();
+}
+
+void tProgressWindow::ShowTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+void tProgressWindow::ShowFileName(const QString& name) {
+    m_file->setText(name);
+}
+
+void tProgressWindow::ShowStateText(const QString& text) {
+    m_state->setText(text);
+}
+
+void tProgressWindow::ShowAmount(const QString& text) {
+    m_amount->setText(text);
+}
+
+void tProgressWindow::ShowBar(qint64 position, qint64 total) {
+    if (total != m_barTotal) {
+        m_barTotal = total;
+        m_barShift = 0;
+        while ((total >> m_barShift) > INT_MAX)
+            ++m_barShift;
+        // A maximum of 0 would turn the bar into a busy indicator.
+        m_bar->setRange(0, std::max(1, static_cast<int>(total >> m_barShift)));
+    }
+    const qint64 shown = std::clamp<qint64>(position >> m_barShift, 0, m_bar->maximum());
+    m_bar->setValue(static_cast<int>(shown));
+    if (const int level = LevelOf(position, total); level != m_barLevel) {
+        m_barLevel = level;
+        m_bar->setStyleSheet(
+            u"QProgressBar { border: 1px solid rgb(64, 0, 0); background: white; }"
+            " QProgressBar::chunk { background: %1; }"_s.arg(QLatin1StringView(kLevelColours[level])));
+    }
+}
+
+void tProgressWindow::ShowPaused(bool paused) {
+    m_pause->setText(paused ? u"Resume"_s : u"Pause"_s);
+}
+
+void tProgressWindow::LetMessagesRun() {
+    // Pieces arrive faster than the panel paints: it shows the latest position 25 times a second.
+    const bool paint = !m_painted.isValid() || m_painted.hasExpired(40);
+    if (paint) {
+        m_upper->setUpdatesEnabled(true);
+        m_painted.start();
+    }
+    QCoreApplication::processEvents();
+    if (paint) m_upper->setUpdatesEnabled(false);
+}
+
+void tProgressWindow::WaitForInput() {
+    m_upper->setUpdatesEnabled(true);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void tProgressWindow::closeEvent(QCloseEvent* event) {
+    if (m_closing || CloseRequested())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void tProgressWindow::reject() {
+    m_cancel->click();
+}
+
+bool tProgressWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_ownerWindow) return false;
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        return true;
+    }
+    return IsInput(event->type());
+}
+
+void tProgressWindow::BlockOwner(bool block) {
+    if (m_ownerWindow == nullptr || block == m_ownerBlocked) return;
+    m_ownerBlocked = block;
+    if (block)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+} // namespace kdr

@@ -1,0 +1,28 @@
+#include "richtextview.h"
+
+#include "richtextdocument.h"
+
+namespace kdr {
+
+tRichTextView::tRichTextView(QWidget* parent) : QTextBrowser(parent) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (m_linkHandler) m_linkHandler(WebLinkAddress(url.toString()));
+    });
+}
+
+void tRichTextView::ShowDocument(const QByteArray& bytes) {
+    FillDocument(*document(), bytes);
+}
+
+void tRichTextView::SetLinkHandler(std::function<void(const QString& address)> handler) {
+    m_linkHandler = std::move(handler);
+}
+
+QVariant tRichTextView::loadResource(int, const QUrl&) {
+    return {};
+}
+
+} // namespace kdr

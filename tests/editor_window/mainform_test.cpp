@@ -1,0 +1,278 @@
+#include "chartspane.h"
+#include "editorwindowtest.h"
+#include "statuspanel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QUrl>
+#include <set>
+
+namespace kdr::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using C = tColType;
+
+const std::vector<Draw> kTwo = {{2020, 1, 1, {1, 2, 3, 4, 5, 6}}, {2020, 1, 4, {7, 8, 9, 10, 11, 12}}};
+
+class MainFormTest : public EditorWindowTest {};
+
+TEST_F(MainFormTest, SampleHistoriesShowTheirCells) {
+    struct Case {
+        std::string file;
+        QString caption;
+        QString records;
+        int columns;
+    };
+    const std::vector<Case> cases = {
+        {"can0649.kdr", u"KDR Editor (Lotto 6/49)"_s, u"CAN0649  Records: "_s, 13},
+        {"us0569.kdr", u"KDR Editor (Powerball)"_s, u"US0569  Records: "_s, 12},
+        {"ohkeno.kdr", u"KDR Editor (Keno 20/80)"_s, u"OHKENO  Records: "_s, 11},
+        {"tx0336.kdr", u"KDR Editor (Pick 3 of 36)"_s, u"TX0336  Records: "_s, 12},
+    };
+    tMainForm& window = Started();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(window.OpenHistory(WriteSample(c.file))) << c.file;
+        const tKdr& history = window.Config().History();
+        EXPECT_EQ(window.windowTitle(), c.caption);
+        EXPECT_EQ(window.Status()->Records()->text(), c.records + QString::number(history.DrawCount()));
+        ASSERT_EQ(window.Model().columnCount(), c.columns);
+        EXPECT_EQ(window.Model().rowCount(), history.DrawCount());
+        EXPECT_EQ(window.Model().headerData(ColumnOf(C::ctSum), Qt::Horizontal, Qt::DisplayRole).toString(),
+                  u"Sum"_s);
+        const int last = history.DrawCount() - 1;
+        EXPECT_EQ(Cell(last, 0), QString::number(history.DrawCount()) + u' ');
+        EXPECT_EQ(Cell(last, ColumnOf(C::ctNumbers)), QString::fromStdString(history.NumbersText(last + 1)));
+        EXPECT_EQ(Cell(last, ColumnOf(C::ctSum)), QString::number(history.MainSum(last + 1)));
+        EXPECT_EQ(window.Model()
+                      .data(window.Model().index(last, ColumnOf(C::ctSum)), Qt::TextAlignmentRole)
+                      .value<Qt::Alignment>(),
+                  Qt::AlignRight | Qt::AlignVCenter);
+        EXPECT_EQ(window.Model()
+                      .data(window.Model().index(last, ColumnOf(C::ctNumbers)), Qt::TextAlignmentRole)
+                      .value<Qt::Alignment>(),
+                  Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // The powerball sample's second structure draws its bonus from 1..26.
+    ASSERT_TRUE(window.OpenHistory(WriteSample("us0569.kdr")));
+    const int bonus = ColumnOf(C::ctBonus1);
+    for (int row = window.Model().rowCount() - 20; row < window.Model().rowCount(); ++row) {
+        const int value = Cell(row, bonus).toInt();
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, 26);
+    }
+}
+
+TEST_F(MainFormTest, FirstRunWithoutHistoryShowsOneEmptyRow) {
+    tMainForm& window = Started();
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (No File Selected)"_s);
+    EXPECT_EQ(window.Status()->Range()->text(), u"Range: No file selected"_s);
+    EXPECT_EQ(window.Model().rowCount(), 1);
+    EXPECT_EQ(m_entryStarts, 0);
+    EXPECT_TRUE(m_prompt.shown.empty());
+}
+
+TEST_F(MainFormTest, ArgumentThatIsNoHistoryOpensTheLastOne) {
+    const QString path = WriteGame(u"la0649.kdr"_s, Game{}, kTwo, "Last One");
+    Started({path});
+    m_window->close();
+    m_window.reset();
+    Started({Path(u"notes.txt"_s)});
+    EXPECT_EQ(m_window->windowTitle(), u"KDR Editor (Last One)"_s);
+}
+
+TEST_F(MainFormTest, EmptyHistoryStartsEntryOnce) {
+    const QString path = WriteGame(u"em0649.kdr"_s, Game{}, {}, "Empty");
+    Started({path});
+    EXPECT_EQ(m_entryStarts, 1);
+    m_window->hide();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    EXPECT_EQ(m_entryStarts, 1) << "showing or activating again starts nothing";
+    ASSERT_TRUE(m_window->OpenHistory(path));
+    EXPECT_EQ(m_entryStarts, 2) << "each open starts it once";
+}
+
+TEST_F(MainFormTest, HandOverOpensTheFileAfterTheSaveQuestion) {
+    const QString first = WriteGame(u"aa0649.kdr"_s, Game{.ballsetType = 1}, kTwo, "First");
+    const QString second = WriteGame(u"bb0649.kdr"_s, Game{}, kTwo, "Second");
+    tMainForm& window = Started({first});
+    window.Config().History().SetBallsetText(1, "4");
+    window.UpdateTexts();
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (*First)"_s);
+    m_prompt.Answer(tPromptButton::Cancel);
+    window.HandOver(second);
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (*First)"_s) << "cancelled: the edits stay";
+    m_prompt.Answer(tPromptButton::No);
+    window.HandOver(second);
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (Second)"_s);
+    EXPECT_EQ(m_prompt.shown.size(), 2u);
+}
+
+TEST_F(MainFormTest, RecentMenuNeverListsTheFileInUse) {
+    tMainForm& window = Started();
+    for (const QString& name : {u"aa0649.kdr"_s, u"bb0649.kdr"_s, u"cc0649.kdr"_s})
+        ASSERT_TRUE(window.OpenHistory(WriteGame(name, Game{}, kTwo)));
+    QStringList captions;
+    for (QAction* action : window.RecentMenu()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{u"&1  bb0649"_s, u"&2  aa0649"_s}));
+    window.RecentMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(window.Status()->Records()->text(), u"AA0649  Records: 2"_s);
+    captions.clear();
+    for (QAction* action : window.RecentMenu()->actions())
+        captions << action->text();
+    EXPECT_FALSE(captions.join(u' ').contains(u"aa0649"_s));
+}
+
+// The inline editor on view; closed ones linger until deleted later.
+QLineEdit* OpenEditor(QTableView* grid) {
+    for (QLineEdit* editor : grid->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return editor;
+    return nullptr;
+}
+
+TEST_F(MainFormTest, BallsetTypedInPlaceMarksTheHistoryChanged) {
+    tMainForm& window = Started({WriteGame(u"bs0649.kdr"_s, Game{.ballsetType = 2}, kTwo, "Letters")});
+    QTableView* grid = window.Grid();
+    const QModelIndex cell = window.Model().index(1, ColumnOf(C::ctBallSet));
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = OpenEditor(grid);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 1);
+    QTest::keyClicks(editor, u"c"_s);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible()) << "Esc closed the editor, not the window";
+    QTest::keyClick(grid, Qt::Key_F2);
+    editor = OpenEditor(grid);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"c"_s);
+    EXPECT_EQ(editor->text(), u"C"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits the editor's text from a queued call.
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(1, ColumnOf(C::ctBallSet)), u"C"_s);
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (*Letters)"_s);
+}
+
+TEST_F(MainFormTest, EscapeClosesAfterTheSaveQuestion) {
+    const QString path = WriteGame(u"es0649.kdr"_s, Game{.ballsetType = 1}, kTwo, "Esc");
+    tMainForm& window = Started({path});
+    window.Config().History().SetBallsetText(2, "9");
+    m_prompt.Answer(tPromptButton::Yes);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    tKdr reread;
+    ASSERT_TRUE(reread.LoadFromFile(QFile::encodeName(path).toStdString(), false));
+    EXPECT_EQ(reread.BallsetText(2), "9");
+}
+
+TEST_F(MainFormTest, HeadingClicksSortAndRestore) {
+    tMainForm& window = Started({WriteGame(u"so0649.kdr"_s, Game{},
+                                           {{2020, 1, 1, {10, 11, 12, 13, 24, 30}},
+                                            {2020, 1, 4, {10, 15, 20, 22, 25, 28}},
+                                            {2020, 1, 8, {1, 9, 20, 30, 31, 39}},
+                                            {2020, 1, 11, {2, 3, 4, 5, 6, 7}}})});
+    ClickHeading(ColumnOf(C::ctSum));
+    EXPECT_EQ(Cell(0, ColumnOf(C::ctSum)), u"27"_s);
+    EXPECT_EQ(window.Model().RowToDrawing(0), 4);
+    ClickHeading(ColumnOf(C::ctSum));
+    EXPECT_EQ(Cell(0, ColumnOf(C::ctSum)), u"130"_s);
+    ClickHeading(0);
+    EXPECT_EQ(Cell(0, 0), u"1 "_s);
+    EXPECT_EQ(window.Model().RowToDrawing(3), 4);
+}
+
+TEST_F(MainFormTest, HintsAreEscapedAndFollowEdits) {
+    tMainForm& window = Started({WriteGame(u"hi0649.kdr"_s, Game{}, kTwo, "Lotto <b>6</b>")});
+    tHistoryModel& model = window.Model();
+    const QString sumHeading =
+        model.headerData(ColumnOf(C::ctSum), Qt::Horizontal, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(sumHeading.contains(u"Sums for <b>Lotto &lt;b&gt;6&lt;/b&gt;</b>"_s));
+    const QString numbers = model.data(model.index(1, ColumnOf(C::ctNumbers)), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(numbers.contains(u"#07  - 1 Hits"_s)) << numbers.toStdString();
+    // The second drawing now repeats the first one's 1: its hint counts the edit.
+    window.Config().History().SetNumber(2, 1, 1);
+    window.UpdateTexts();
+    const QString after = model.data(model.index(1, ColumnOf(C::ctNumbers)), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(after.contains(u"#01  - 2 Hits"_s)) << after.toStdString();
+    window.Actions().acShowHints->setChecked(false);
+    EXPECT_TRUE(model.data(model.index(1, 0), Qt::ToolTipRole).toString().isEmpty());
+}
+
+TEST_F(MainFormTest, DroppedHistoryOpens) {
+    const QString path = WriteGame(u"dr0649.kdr"_s, Game{}, kTwo, "Dropped");
+    tMainForm& window = Started();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path(u"notes.txt"_s))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &drop);
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (Dropped)"_s);
+}
+
+TEST_F(MainFormTest, ChartsFollowTheHistoryAndSaveAPicture) {
+    tMainForm& window = Started({WriteSample("us0569.kdr")});
+    window.Actions().acCharts->trigger();
+    ASSERT_TRUE(window.Charts()->isVisible());
+    QChart* numbers = window.Charts()->View(0)->chart();
+    ASSERT_EQ(numbers->series().size(), 2);
+    auto* expected = static_cast<QLineSeries*>(numbers->series().at(1));
+    EXPECT_EQ(expected->count(), 69);
+    const double before = expected->at(68).y();
+    window.Config().History().SetRangeStart(window.Config().History().DrawCount() - 9);
+    window.UpdateTexts();
+    expected = static_cast<QLineSeries*>(window.Charts()->View(0)->chart()->series().at(1));
+    EXPECT_LT(expected->at(68).y(), before);
+    EXPECT_TRUE(window.Charts()->Tabs()->isTabEnabled(1));
+    const QString png = Path(u"chart.png"_s);
+    EXPECT_TRUE(window.Charts()->SaveCurrentChart(png));
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST_F(MainFormTest, ChartsStateIsKept) {
+    const QString path = WriteGame(u"ch0649.kdr"_s, Game{}, kTwo);
+    Started({path});
+    m_window->Actions().acCharts->trigger();
+    m_window->close();
+    m_window.reset();
+    Started({path});
+    EXPECT_TRUE(m_window->Charts()->isVisible());
+}
+
+// Counts the distinct colours on a coarse grid of the picture.
+int Colours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(MainFormTest, ScreenshotOfThePowerballSample) {
+    tMainForm& window = Started({WriteSample("us0569.kdr")});
+    window.resize(900, 600);
+    QApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    QDir().mkpath(QStringLiteral(KDR_TEST_ARTIFACTS));
+    EXPECT_TRUE(picture.save(QStringLiteral(KDR_TEST_ARTIFACTS "/kdredit-powerball.png")));
+    EXPECT_EQ(picture.size(), window.size() * window.devicePixelRatio());
+    EXPECT_GT(Colours(picture), 20) << "not blank";
+}
+
+} // namespace
+} // namespace kdr::test

@@ -1,0 +1,96 @@
+#include "progresswindow.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kdr {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(ProgressWindow, ShowsWhatIsFetchedInTheDescribedWindow) {
+    tProgressWindow window;
+    window.InitProgress(u"Index of History Files"_s, u"kdrindex.dat"_s, 123456);
+    window.ApplyColours();
+    window.Show();
+    window.SetPosition(1000);
+    EXPECT_EQ(window.windowTitle(), u"Download Progress"_s);
+    EXPECT_EQ(window.size(), QSize(451, 174));
+    EXPECT_EQ(window.StateLabel()->text(), u"Downloading:"_s);
+    EXPECT_EQ(window.TitleLabel()->text(), u"Index of History Files"_s);
+    EXPECT_EQ(window.FileLabel()->text(), u"kdrindex.dat"_s);
+    EXPECT_EQ(window.AmountLabel()->text(), u"1,000 of 123,456 bytes"_s);
+    EXPECT_EQ(window.Bar()->maximum(), 123456);
+    EXPECT_EQ(window.Bar()->value(), 1000);
+    EXPECT_EQ(window.PauseButton()->text(), u"Pause"_s);
+    EXPECT_EQ(window.CancelButton()->text(), u"Cancel"_s);
+    window.SetStateText(u"Checking and Updating Newer Files ..."_s);
+    EXPECT_EQ(window.StateLabel()->text(), u"Checking and Updating Newer Files ..."_s);
+    window.Close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(ProgressWindow, NoTotalNeverMakesABusyBarAndHugeTotalsStillScale) {
+    tProgressWindow window;
+    window.InitProgress(u"t"_s, u"f"_s, 0);
+    window.Show();
+    window.SetPosition(0);
+    EXPECT_GT(window.Bar()->maximum(), window.Bar()->minimum()) << "a range of 0..0 is Qt's busy indicator";
+    EXPECT_EQ(window.AmountLabel()->text(), u"0 of 0 bytes"_s);
+    window.SetPosition(4096);
+    EXPECT_EQ(window.Bar()->value(), window.Bar()->maximum()) << "more than the total fills the bar";
+
+    const qint64 huge = 6'000'000'000;
+    window.InitProgress(u"t"_s, u"f"_s, huge);
+    window.SetPosition(huge / 2);
+    EXPECT_NEAR(double(window.Bar()->value()) / window.Bar()->maximum(), 0.5, 0.001);
+    EXPECT_EQ(window.AmountLabel()->text(), u"3,000,000,000 of 6,000,000,000 bytes"_s);
+    window.Close();
+}
+
+TEST(ProgressWindow, PauseTurnsIntoResumeAndBack) {
+    tProgressWindow window;
+    window.InitProgress(u"t"_s, u"f"_s, 10);
+    window.Show();
+    QTest::mouseClick(window.PauseButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.Paused());
+    EXPECT_EQ(window.PauseButton()->text(), u"Resume"_s);
+    QTest::mouseClick(window.PauseButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.Paused());
+    EXPECT_EQ(window.PauseButton()->text(), u"Pause"_s);
+    EXPECT_FALSE(window.Cancelled());
+    window.Close();
+}
+
+TEST(ProgressWindow, EscPressesCancelInsteadOfClosing) {
+    tProgressWindow window;
+    window.InitProgress(u"t"_s, u"f"_s, 10);
+    window.Show();
+    QTest::mouseClick(window.PauseButton(), Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.Cancelled());
+    EXPECT_FALSE(window.Paused()) << "Cancel ends a pause";
+    EXPECT_EQ(window.PauseButton()->text(), u"Pause"_s);
+    EXPECT_TRUE(window.isVisible()) << "the owner closes the window once the transfer stopped";
+    window.Close();
+}
+
+TEST(ProgressWindow, TheCloseButtonCancelsAndHidesOnceThenIsRefused) {
+    tProgressWindow window;
+    window.InitProgress(u"t"_s, u"f"_s, 10);
+    window.Show();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.Cancelled());
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    window.Close();
+    EXPECT_FALSE(window.isVisible()) << "the owner's close always succeeds";
+}
+
+} // namespace
+} // namespace kdr
