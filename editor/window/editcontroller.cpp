@@ -5,6 +5,7 @@
 #include "mainform.h"
 #include "padoverlay.h"
 #include "prompt.h"
+#include "rangedialog.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -114,6 +115,10 @@ void tEditController::Run(const QString& name, const std::function<bool()>& chan
     Refresh();
 }
 
+void tEditController::DeleteRange(int first, int last) {
+    Run(u"Delete Range"_s, [this, first, last] { return m_commands->DeleteRange(first, last); });
+}
+
 void tEditController::Select(int drawing) {
     if (drawing < 1) return;
     Refresh();
@@ -183,6 +188,33 @@ void tEditController::Wire() {
             CurrentPrompt().AskDate(u"Go to Draw Date"_s, u"Enter or select the drawing date:"_s,
                                     ToQDate(History().DrawDate(drawing)));
         if (date) Select(m_commands->GotoDate(*date));
+    });
+    a.acRange->setEnabled(true);
+    connect(a.acRange, &QAction::triggered, this, [this] {
+        if (!History().IsValid()) return;
+        const auto range = tRangeDialog::Execute(History(), m_form.Dates(), false, &m_form);
+        if (!range) return;
+        Run(u"Change Range"_s, [this, range] {
+            History().SetRangeStart(range->first);
+            History().SetRangeStop(range->second);
+            return true;
+        });
+    });
+    a.acDelRange->setEnabled(true);
+    auto* ranges = new QMenu(&m_form);
+    a.acDelRange->setMenu(ranges);
+    connect(ranges, &QMenu::aboutToShow, this, [this, ranges] {
+        ranges->clear();
+        if (!History().IsValid()) return;
+        for (int entry = 0; entry < History().EntryCount(); ++entry) {
+            const tEntrySpan span = EntrySpan(History(), entry);
+            ranges->addAction(DeleteRangeItemText(span, m_form.Dates()), this,
+                              [this, span] { DeleteRange(span.first, span.last); });
+        }
+        ranges->addAction(u"Delete a specific range of drawings."_s, this, [this] {
+            const auto range = tRangeDialog::Execute(History(), m_form.Dates(), true, &m_form);
+            if (range && range->first > 0) DeleteRange(range->first, range->second);
+        });
     });
     // Sorting the drawings is a step of its own too.
     disconnect(a.acSort, &QAction::triggered, &m_form, nullptr);

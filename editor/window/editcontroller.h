@@ -4,6 +4,7 @@
 // number pad and date overlays over the grid cell, and undo and redo of every change.
 
 #include "editcommands.h"
+#include "entryspans.h"
 #include "historyundo.h"
 
 #include <QObject>
@@ -47,6 +48,7 @@ private:
     void Wire();
     void Run(const QString& name, const std::function<bool()>& change, int mergeKey = -1);
     void Select(int drawing);
+    void DeleteRange(int first, int last);
 
     tMainForm& m_form;
     tHistoryUndo m_undo;

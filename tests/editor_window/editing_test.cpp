@@ -1,7 +1,11 @@
 #include "editorwindowtest.h"
 #include "padoverlay.h"
+#include "rangedialog.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <deque>
 
 namespace kdr::test {
@@ -86,6 +90,35 @@ TEST_F(EditingTest, BackspaceStepsBackToTheDatePopup) {
     // Backspace in the empty pad, the date popup opened and was accepted, then the pad again escaped.
     EXPECT_EQ(m_opened, 3);
     EXPECT_EQ(m_window->Document().History().DrawCount(), 1);
+}
+
+TEST_F(EditingTest, RangeDialogFieldsAndResult) {
+    tKdr history;
+    BuildLoaded(history, Game{.bonusCount = 1, .betSize = 1},
+                Schedule(2020, 1, 1, 1000, {0, 1, 2, 3, 4, 5, 6}));
+    history.AddEntry(ToDayNumber(2021, 1, 1), 59);
+    history.SetRangeStart(-500);
+    history.SetRangeStop(900);
+    const tDateTexts dates = PinnedDates();
+    tRangeDialog dialog(history, dates, false, nullptr);
+    EXPECT_EQ(dialog.StartField()->text(), u"-500"_s);
+    EXPECT_EQ(dialog.findChild<QDateEdit*>()->date(), ToQDate(history.DrawDate(500)));
+    ASSERT_EQ(dialog.Layout()->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.Layout()->topLevelItem(1)->text(2), u"6/59 + b"_s);
+
+    dialog.StopField()->selectAll();
+    QTest::keyClicks(dialog.StopField(), u"5000"_s);
+    EXPECT_EQ(dialog.StopField()->text(), u"1000"_s);
+    dialog.StartField()->selectAll();
+    QTest::keyClicks(dialog.StartField(), u"800"_s);
+    dialog.StopField()->selectAll();
+    QTest::keyClicks(dialog.StopField(), u"200"_s);
+    EXPECT_EQ(dialog.Result(), (std::pair<int, int>{200, 800}));
+
+    dialog.Layout()->setCurrentItem(dialog.Layout()->topLevelItem(0));
+    EXPECT_EQ(dialog.StartField()->text(), u"1"_s);
+    EXPECT_EQ(dialog.StopField()->text(), u"366"_s);
+    EXPECT_EQ(tRangeDialog(history, dates, true, nullptr).windowTitle(), u"Pick Range to Delete"_s);
 }
 
 } // namespace
