@@ -1,6 +1,7 @@
 #include "editcontroller.h"
 
 #include "dateoverlay.h"
+#include "drawingcsv.h"
 #include "historymodel.h"
 #include "mainform.h"
 #include "padoverlay.h"
@@ -8,6 +9,9 @@
 #include "rangedialog.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +121,34 @@ void tEditController::Run(const QString& name, const std::function<bool()>& chan
 
 void tEditController::DeleteRange(int first, int last) {
     Run(u"Delete Range"_s, [this, first, last] { return m_commands->DeleteRange(first, last); });
+}
+
+void tEditController::Paste() {
+    if (!History().IsValid()) return;
+    const tPastedDrawings pasted = ParseDrawings(History(), QGuiApplication::clipboard()->text());
+    if (pasted.badLine > 0) {
+        CurrentPrompt().Warning(
+            u"Paste Drawings"_s,
+            u"Line %1: %2.\nNo drawing was added."_s.arg(pasted.badLine).arg(pasted.reason));
+        return;
+    }
+    if (pasted.records.empty()) return;
+    m_form.Model().ClearSort();
+    Run(u"Paste Drawings"_s, [this, &pasted] { return AppendDrawings(History(), pasted.records); });
+    Select(History().DrawCount());
+}
+
+void tEditController::Copy() {
+    std::vector<int> drawings;
+    const QModelIndexList rows = m_form.Grid()->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : rows)
+        drawings.push_back(m_form.Model().RowToDrawing(index.row()));
+    if (drawings.empty() && m_form.Grid()->currentIndex().isValid())
+        drawings.push_back(m_form.Model().RowToDrawing(m_form.Grid()->currentIndex().row()));
+    std::sort(drawings.begin(), drawings.end());
+    drawings.erase(std::unique(drawings.begin(), drawings.end()), drawings.end());
+    const QString text = DrawingsText(History(), drawings);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void tEditController::Select(int drawing) {
@@ -232,12 +264,20 @@ void tEditController::Wire() {
     m_redoAction = m_undo.Stack()->createRedoAction(this, u"Redo"_s);
     m_redoAction->setObjectName(u"acRedo"_s);
     m_redoAction->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
-    m_form.addActions({m_undoAction, m_redoAction});
+    m_pasteAction = new QAction(u"Paste Drawings"_s, this);
+    m_pasteAction->setObjectName(u"acPaste"_s);
+    m_pasteAction->setShortcut(QKeySequence::Paste);
+    connect(m_pasteAction, &QAction::triggered, this, &tEditController::Paste);
+    m_copyAction = new QAction(u"Copy Drawings"_s, this);
+    m_copyAction->setObjectName(u"acCopy"_s);
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    connect(m_copyAction, &QAction::triggered, this, &tEditController::Copy);
+    m_form.addActions({m_undoAction, m_redoAction, m_copyAction, m_pasteAction});
     for (QAction* menu : m_form.menuBar()->actions()) {
         if (menu->menu() && menu->text() == u"Edit"_s) {
             QMenu* edit = menu->menu();
             QAction* first = edit->actions().value(0);
-            edit->insertActions(first, {m_undoAction, m_redoAction});
+            edit->insertActions(first, {m_undoAction, m_redoAction, m_copyAction, m_pasteAction});
             edit->insertSeparator(first);
         }
     }

@@ -49,12 +49,16 @@ private:
     void Run(const QString& name, const std::function<bool()>& change, int mergeKey = -1);
     void Select(int drawing);
     void DeleteRange(int first, int last);
+    void Paste();
+    void Copy();
 
     tMainForm& m_form;
     tHistoryUndo m_undo;
     std::unique_ptr<tEditCommands> m_commands;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_copyAction = nullptr;
     bool m_running = false;
 };
 

@@ -3,7 +3,9 @@
 #include "rangedialog.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <deque>
@@ -89,6 +91,27 @@ TEST_F(EditingTest, BackspaceStepsBackToTheDatePopup) {
     Action(u"acAdd"_s)->trigger();
     // Backspace in the empty pad, the date popup opened and was accepted, then the pad again escaped.
     EXPECT_EQ(m_opened, 3);
+    EXPECT_EQ(m_window->Document().History().DrawCount(), 1);
+}
+
+TEST_F(EditingTest, PasteAppendsAllOrNothingAndOneUndoRemovesThem) {
+    const QString path = WriteGame(u"tw0649.kdr"_s, Game{}, {{2020, 1, 1, {1, 2, 3, 4, 5, 6}}}, "Two");
+    Started({path});
+    QTableView* grid = m_window->Grid();
+    QGuiApplication::clipboard()->setText(u"2020-01-08,1,2,3,4,5,6\n2020-01-15,1,2,3,4,5,60\n"_s);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_window->Document().History().DrawCount(), 1);
+    ASSERT_EQ(m_prompt.shown.size(), 1U);
+    EXPECT_EQ(m_prompt.shown[0].content,
+              u"Line 2: the number \"60\" lies outside 1..49.\nNo drawing was added."_s);
+
+    QGuiApplication::clipboard()->setText(u"1/8/2020\t7\t8\t9\t10\t11\t12\n2020-01-15,13,14,15,16,17,18\n"_s);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(m_window->Document().History().DrawCount(), 3);
+    grid->selectRow(1);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"2020-01-08,7,8,9,10,11,12\n"_s);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_window->Document().History().DrawCount(), 1);
 }
 
