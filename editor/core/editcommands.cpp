@@ -153,28 +153,24 @@ bool tEditCommands::InsertDateOnly(int row) {
     return true;
 }
 
-bool tEditCommands::DeleteDrawing(int row) {
+bool tEditCommands::ChangeDrawingAt(int row, void (tKdr::*change)(int)) {
     const int drawing = DrawingAt(row);
     if (!IsDrawing(drawing)) return false;
     m_sort.Clear();
-    m_history.DeleteDrawing(drawing);
+    (m_history.*change)(drawing);
     return true;
+}
+
+bool tEditCommands::DeleteDrawing(int row) {
+    return ChangeDrawingAt(row, &tKdr::DeleteDrawing);
 }
 
 bool tEditCommands::DeleteDateOnly(int row) {
-    const int drawing = DrawingAt(row);
-    if (!IsDrawing(drawing)) return false;
-    m_sort.Clear();
-    m_history.DeleteDateOnly(drawing);
-    return true;
+    return ChangeDrawingAt(row, &tKdr::DeleteDateOnly);
 }
 
 bool tEditCommands::DeleteNumbersOnly(int row) {
-    const int drawing = DrawingAt(row);
-    if (!IsDrawing(drawing)) return false;
-    m_sort.Clear();
-    m_history.DeleteNumbersOnly(drawing);
-    return true;
+    return ChangeDrawingAt(row, &tKdr::DeleteNumbersOnly);
 }
 
 bool tEditCommands::DeleteRange(int first, int last) {

@@ -67,6 +67,8 @@ private:
     int DrawingAt(int row) const;
     bool IsDrawing(int drawing) const { return drawing >= 1 && drawing <= m_history.DrawCount(); }
     bool EnterNumbers(int drawing);
+    // The drawing a row shows, changed in file order (the sort is dropped).
+    bool ChangeDrawingAt(int row, void (tKdr::*change)(int));
 
     tKdr& m_history;
     tSortTable& m_sort;
