@@ -1,3 +1,4 @@
+#include "configpath.h"
 #include "consoleprompt.h"
 #include "debuglog.h"
 #include "headless.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString programKey = QFileInfo(executable).completeBaseName().toLower();
-    kdr::InitLogEx(programKey, true);
+    kdr::InitLogEx(kdr::ConfigFilePath(programKey, executable), true);
 
     kdr::tConsolePrompt prompt(stdout, command.answerYes);
     kdr::SetCurrentPrompt(&prompt);

@@ -1,7 +1,9 @@
 #include "kdrpacking.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 namespace kdr {
 
@@ -64,20 +66,40 @@ private:
     int m_bits = 0;
 };
 
+std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// Keeps up to 63 bits in hand and tops them up eight bytes at a time where the data allows, so
+// most fields cost a shift and a mask. Past the end the data reads as zeros.
 class MsbFirstReader {
 public:
     MsbFirstReader(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
-    std::uint32_t Get(int bits) {
-        while (m_bits < bits) {
-            m_acc = (m_acc << 8) | (m_pos < m_length ? m_data[m_pos] : 0u);
-            ++m_pos;
-            m_bits += 8;
-        }
+    // At most 56 bits at a time.
+    std::uint64_t Get(int bits) {
+        if (m_bits < bits) Refill();
         m_bits -= bits;
-        return static_cast<std::uint32_t>((m_acc >> m_bits) & LowMask(bits));
+        return (m_acc >> m_bits) & LowMask(bits);
     }
 
 private:
+    void Refill() {
+        // Whole bytes that fit now (at least one: fewer than 56 bits are in hand).
+        const int room = (63 - m_bits) >> 3;
+        if (m_length - std::min(m_pos, m_length) >= 8) {
+            const std::uint64_t next = LoadBigEndian64(m_data + m_pos);
+            m_acc = (m_acc << (8 * room)) | (next >> (64 - 8 * room));
+            m_pos += static_cast<std::size_t>(room);
+        } else {
+            for (int i = 0; i < room; ++i, ++m_pos)
+                m_acc = (m_acc << 8) | (m_pos < m_length ? m_data[m_pos] : 0u);
+        }
+        m_bits += 8 * room;
+    }
+
     const std::uint8_t* m_data;
     std::size_t m_length;
     std::size_t m_pos = 0;
@@ -85,28 +107,42 @@ private:
     int m_bits = 0;
 };
 
-class LsbFirstReader {
-public:
-    LsbFirstReader(const std::uint8_t* data, std::size_t length) : m_data(data), m_length(length) {}
-    std::uint32_t Get(int bits) {
-        while (m_bits < bits) {
-            m_acc |= static_cast<std::uint64_t>(m_pos < m_length ? m_data[m_pos] : 0u) << m_bits;
-            ++m_pos;
-            m_bits += 8;
-        }
-        const auto value = static_cast<std::uint32_t>(m_acc & LowMask(bits));
-        m_acc >>= bits;
-        m_bits -= bits;
-        return value;
-    }
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_length;
-    std::size_t m_pos = 0;
-    std::uint64_t m_acc = 0;
-    int m_bits = 0;
-};
+// For each byte value, the numbers 1..8 of its set bits from the lowest on, one per byte, low byte first.
+constexpr std::array<std::uint64_t, 256> kSetBitNumbers = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value) {
+        int lane = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if ((value >> bit) & 1u) table[value] |= static_cast<std::uint64_t>(bit + 1) << (8 * lane++);
+    }
+    return table;
+}();
+
+// The same counts without relying on a population-count instruction.
+constexpr std::array<std::uint8_t, 256> kSetBitCount = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value)
+        table[value] = static_cast<std::uint8_t>(std::popcount(value));
+    return table;
+}();
+
+// The data followed by zeros up to the bits a count of drawings needs and eight bytes more, so any
+// 64-bit load at a drawing's position stays inside; bytes missing at the end read as 0.
+std::vector<std::uint8_t> Padded(const std::uint8_t* data, std::size_t length, std::size_t bits) {
+    std::vector<std::uint8_t> padded(std::max(length, (bits + 7) / 8) + 8, 0);
+    std::copy_n(data, length, padded.begin());
+    return padded;
+}
+
+// bits (56 at most) from bit position at of a stream written least significant bit first.
+std::uint64_t LsbBitsAt(const std::uint8_t* padded, std::size_t at, int bits) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | padded[at / 8 + static_cast<std::size_t>(i)];
+    return (value >> (at % 8)) & LowMask(bits);
+}
 
 } // namespace
 
@@ -152,6 +188,8 @@ int DayGap(PackedDate later, PackedDate earlier) {
 }
 
 PackedDate AddDays(PackedDate date, int days) {
+    // Within the first 28 days of a month nothing carries.
+    if ((date & 0x1F) + days <= 28) return static_cast<PackedDate>(date + days);
     int year = date >> 9, month = (date >> 5) & 0x0F, day = (date & 0x1F) + days;
     while (day > DaysInMonthField(month, year)) {
         day -= DaysInMonthField(month, year);
@@ -268,6 +306,28 @@ std::vector<std::uint8_t> UnpackDrawings(const tKdrHeader& header, const std::ui
     case tPacking::GapCoded: {
         const int bits = modeByte & mode::kWidthMask;
         const bool ballsets = (modeByte & mode::kGapBallsets) != 0;
+        const int drawingBits = bits * (1 + (ballsets ? 1 : 0) + numbers);
+        if (bits > 0 && drawingBits <= 56) {
+            // Every drawing starts at a known bit and fits into one 64-bit load: no drawing waits
+            // for the one before except for its date.
+            const std::vector<std::uint8_t> padded = Padded(data, length, count * drawingBits);
+            const int drop = 64 - bits;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint8_t* record = records.data() + i * width;
+                const std::size_t at = i * static_cast<std::size_t>(drawingBits);
+                std::uint64_t fields = LoadBigEndian64(padded.data() + at / 8) << (at % 8);
+                date = AddDays(date, static_cast<int>(fields >> drop));
+                SetRecordDate(record, date);
+                fields <<= bits;
+                if (ballsets) {
+                    record[2] = static_cast<std::uint8_t>(fields >> drop);
+                    fields <<= bits;
+                }
+                for (int s = 0; s < numbers; ++s, fields <<= bits)
+                    record[3 + s] = static_cast<std::uint8_t>(fields >> drop);
+            }
+            break;
+        }
         MsbFirstReader in(data, length);
         for (std::size_t i = 0; i < count; ++i) {
             std::uint8_t* record = records.data() + i * width;
@@ -283,21 +343,31 @@ std::vector<std::uint8_t> UnpackDrawings(const tKdrHeader& header, const std::ui
         const int gapBits = modeByte & mode::kWidthMask;
         const int highest = LastEntryHighest(header);
         const int drawSize = header.DrawSize();
-        LsbFirstReader in(data, length);
+        const auto drawingBits = static_cast<std::size_t>(gapBits + highest);
+        const std::vector<std::uint8_t> padded = Padded(data, length, count * drawingBits);
+        // Room for every number of the pool and one table entry more.
+        std::array<std::uint8_t, 256 + 8> drawn{};
         for (std::size_t i = 0; i < count; ++i) {
             std::uint8_t* record = records.data() + i * width;
-            date = AddDays(date, static_cast<int>(in.Get(gapBits)));
+            const std::size_t at = i * drawingBits;
+            date = AddDays(date, static_cast<int>(LsbBitsAt(padded.data(), at, gapBits)));
             SetRecordDate(record, date);
-            int slot = 0;
-            for (int base = 0; base < highest; base += 32) {
-                const int chunk = std::min(32, highest - base);
-                std::uint32_t bitsSet = in.Get(chunk);
-                // Further set bits of a damaged file find no slot and are ignored.
-                for (; bitsSet != 0 && slot < drawSize; bitsSet &= bitsSet - 1) {
-                    const int bit = std::countr_zero(bitsSet);
-                    record[3 + slot++] = static_cast<std::uint8_t>(base + bit + 1);
+            // The numbers of set bits, eight at a time from a table; further set bits of a damaged
+            // file find no slot and are ignored.
+            int found = 0;
+            for (int base = 0; base < highest && found < drawSize; base += 56) {
+                const int chunk = std::min(56, highest - base);
+                std::uint64_t presence =
+                    LsbBitsAt(padded.data(), at + static_cast<std::size_t>(gapBits + base), chunk);
+                for (int byte = base; presence != 0; byte += 8, presence >>= 8) {
+                    const auto bits = static_cast<std::uint8_t>(presence);
+                    const std::uint64_t positions =
+                        kSetBitNumbers[bits] + kEveryByte * static_cast<std::uint64_t>(byte);
+                    std::memcpy(drawn.data() + found, &positions, 8);
+                    found += kSetBitCount[bits];
                 }
             }
+            std::copy_n(drawn.begin(), std::min(found, drawSize), record + 3);
         }
         break;
     }

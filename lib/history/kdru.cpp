@@ -1,14 +1,13 @@
 #include "kdru.h"
 
 #include "atomicfile.h"
+#include "kdrfile.h"
 #include "kdrpacking.h"
 
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <numeric>
 #include <utility>
 
@@ -16,7 +15,7 @@ namespace kdr {
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = hdr::kSize + 65535 + kTrailerSize;
+constexpr std::size_t kMaxPackedLength = 65535;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 } // namespace
@@ -52,18 +51,15 @@ bool tKdr::LoadFromFile(const std::string& fileName, bool capacityLimited) {
     Clear();
     m_fileName = fileName;
     m_capacityLimited = capacityLimited;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        const int code = errno;
+    tHistoryFileBytes file;
+    std::string reason;
+    int code = 0;
+    if (!ReadHistoryFile(fileName, file, reason, code)) {
         m_lastError = "Unable to Open file " + fileName + " (Error " + std::to_string(code) + ").";
         if (m_notice) m_notice->Warning("Error", m_lastError);
         return false;
     }
-    // Nothing beyond the largest header, packed data and trailer is ever used.
-    std::vector<std::uint8_t> bytes(kMaxFileBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return Parse(bytes.data(), bytes.size());
+    return Parse(file.bytes.data(), file.bytes.size());
 }
 
 bool tKdr::LoadFromBytes(const std::uint8_t* bytes, std::size_t size, bool capacityLimited) {
@@ -118,6 +114,8 @@ void tKdr::DropIncompleteTail() {
     if (count != DrawCount()) {
         m_drawings.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(RecordWidth()));
         SetCount(count);
+        // A reader finds the range ending at the last drawing kept; the model must say the same.
+        if (m_rangeStop > count) SetRangeStop(count);
     }
 }
 
@@ -142,23 +140,23 @@ std::vector<std::uint8_t> tKdr::SaveToBytes() {
     m_header.SetU8(hdr::kMode, mode::kRaw);
 
     // Over the bound only the most recent drawings are kept, in the file and in the model alike.
-    const int bound = Capacity();
-    const int dropped = DrawCount() - bound;
-    if (dropped > 0) {
-        m_drawings.erase(m_drawings.begin(),
-                         m_drawings.begin() + static_cast<std::ptrdiff_t>(dropped) * RecordWidth());
-        SetCount(bound);
-        if (m_lastK == 0) m_rangeStart = std::max(1, m_rangeStart - dropped);
-        m_rangeStop = std::clamp(m_rangeStop - dropped, 0, bound);
-        if (m_lastK != 0) m_rangeStart = std::max(1, m_rangeStop - m_lastK + 1);
-    }
+    DropOldest(DrawCount() - Capacity());
 
     std::vector<std::uint8_t> data;
     if (DrawCount() > 0) {
+        tPackedDrawings packed = PackNewest(DrawCount());
+        if (packed.data.size() > kMaxPackedLength) {
+            // The length field cannot hold more: keep the most recent drawings whose packing fits.
+            int fits = 1, over = DrawCount();
+            while (over - fits > 1) {
+                const int middle = fits + (over - fits) / 2;
+                (PackNewest(middle).data.size() <= kMaxPackedLength ? fits : over) = middle;
+            }
+            DropOldest(DrawCount() - fits);
+            packed = PackNewest(fits);
+        }
         SetFirstDateEverywhere(PackedDateOf(1));
         m_header.SetU16(hdr::kLastDate, PackedDateOf(DrawCount()));
-        tPackedDrawings packed =
-            PackDrawings(m_header, m_drawings.data(), static_cast<std::size_t>(DrawCount()));
         m_header.SetU8(hdr::kMode, packed.modeByte);
         m_header.SetU16(hdr::kPackedLength, static_cast<std::uint16_t>(packed.data.size()));
         data = std::move(packed.data);
@@ -172,6 +170,36 @@ std::vector<std::uint8_t> tKdr::SaveToBytes() {
     std::vector<std::uint8_t> image(m_header.bytes.begin(), m_header.bytes.end());
     image.insert(image.end(), data.begin(), data.end());
     return image;
+}
+
+tPackedDrawings tKdr::PackNewest(int n) const {
+    const int from = DrawCount() - n + 1;
+    tKdrHeader header = m_header;
+    // The first gap counts from the first drawing written.
+    header.SetU16(hdr::kFirstDate, PackedDateOf(from));
+    return PackDrawings(header, RecordBytes(from), static_cast<std::size_t>(n));
+}
+
+void tKdr::DropOldest(int n) {
+    if (n <= 0) return;
+    const int count = DrawCount();
+    n = std::min(n, count);
+    m_drawings.erase(m_drawings.begin(), m_drawings.begin() + static_cast<std::ptrdiff_t>(n) * RecordWidth());
+    SetCount(count - n);
+    m_rangeStop = std::clamp(m_rangeStop - n, 0, count - n);
+    if (m_lastK != 0) {
+        m_rangeStart = std::max(1, m_rangeStop - m_lastK + 1);
+    } else {
+        m_rangeStart = std::max(1, m_rangeStart - n);
+        // The stored start names the same drawing as the model's.
+        m_header.SetI16(hdr::kRangeStart, static_cast<std::int16_t>(m_rangeStart));
+    }
+    if (count == n) return;
+    // Structures that ended before the new first drawing go; the one in force then becomes entry 0.
+    const PackedDate first = PackedDateOf(1);
+    while (EntryCount() > 1 && EntryDate(1) <= first)
+        RemoveEntry(0);
+    SetFirstDateEverywhere(first);
 }
 
 bool tKdr::SaveToFile() {
@@ -585,6 +613,8 @@ int tKdr::FindByDate(PackedDate date) {
 }
 
 PackedDate tKdr::NextDrawDate(int index) const {
+    // The drawing before the first: as inserting in front of it proposes.
+    if (index < 1) return PackDayNumber(DrawDate(1) - (BetSize() == 6 ? 7 : 1));
     const int count = DrawCount();
     const DayNumber day = DrawDate(index);
     DayNumber proposal = day + (BetSize() == 6 ? 7 : 1);
@@ -608,7 +638,7 @@ PackedDate tKdr::NextDrawDate(int index) const {
         proposal = index < e ? day + 1 : DrawDate(e) + 7;
     }
     const PackedDate packed = PackDayNumber(proposal);
-    if (index >= 1 && index < count && PackedDateOf(index + 1) != 0 && PackedDateOf(index + 1) < packed)
+    if (index < count && PackedDateOf(index + 1) != 0 && PackedDateOf(index + 1) < packed)
         return PackedDateOf(index + 1);
     return packed;
 }
@@ -741,6 +771,13 @@ int tKdr::StructureAt(int index) const {
     return entry;
 }
 
+tDrawingSpan tKdr::EntrySpan(int i) const {
+    if (i < 0 || i >= EntryCount()) return {1, 0};
+    // Entry 0 holds every drawing before the second entry starts, as StructureAt has it.
+    const auto firstOf = [this](int e) { return e == 0 ? 1 : FirstDrawingFrom(EntryDate(e)); };
+    return {firstOf(i), i + 1 < EntryCount() ? firstOf(i + 1) - 1 : DrawCount()};
+}
+
 int tKdr::HighestAt(int index) const {
     return EntryHighest(StructureAt(index));
 }
@@ -824,7 +861,7 @@ double tKdr::ExpectedHits(int k, int last) const {
     int current = std::min(last, DrawCount());
     // Each structure period contributes its share, from the newest period back to the range start.
     for (int e = StructureAt(current); e >= 0 && current >= start; --e) {
-        const int first = std::max(e == 0 ? 1 : FirstDrawingFrom(EntryDate(e)), start);
+        const int first = std::max(EntrySpan(e).first, start);
         const int highest = bonus ? BonusHighest(e) : EntryHighest(e);
         if (highest > 0 && (bonus ? 100 + highest : highest) >= k && current >= first)
             expected += static_cast<double>(current - first + 1) * pool / highest;

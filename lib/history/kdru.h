@@ -4,6 +4,7 @@
 // drawings, its structure table and its descriptive fields. Drawings count from 1 (oldest).
 
 #include "kdrheader.h"
+#include "kdrpacking.h"
 #include "qevutils.h"
 
 #include <array>
@@ -23,6 +24,15 @@ struct tDrawRecord {
     PackedDate date = 0;
     std::uint8_t ballset = 0;
     std::array<std::uint8_t, kMaxNumberBytes> numbers{};
+};
+
+// Drawings first..last (1-based); empty when first > last.
+struct tDrawingSpan {
+    int first = 1;
+    int last = 0;
+    bool IsEmpty() const { return first > last; }
+    int Count() const { return IsEmpty() ? 0 : last - first + 1; }
+    bool operator==(const tDrawingSpan&) const = default;
 };
 
 enum class tBonusKind { None, Bonus, Powerball };
@@ -153,6 +163,9 @@ public:
     int HighestNow() const;
     int StructureAt(int index) const;
     int HighestAt(int index) const;
+    // The drawings under structure entry i: from the first drawing on or after its start date to
+    // the drawing before the next entry's first; empty when none (or i outside the table).
+    tDrawingSpan EntrySpan(int i) const;
 
     // ---- Per-drawing statistics
     int MainSum(int index) const;
@@ -174,6 +187,10 @@ private:
     void RemoveEntry(int i);
     void SetFirstDateEverywhere(PackedDate date);
     void DropIncompleteTail();
+    // Drops the n oldest drawings with the range and structure table following them.
+    void DropOldest(int n);
+    // The packing of the n most recent drawings as a file starting with them holds it.
+    tPackedDrawings PackNewest(int n) const;
     // The first drawing from low on whose date is not before the date; DrawCount() + 1 when none.
     int FirstDrawingFrom(PackedDate date, int low = 1) const;
     bool Parse(const std::uint8_t* bytes, std::size_t size);

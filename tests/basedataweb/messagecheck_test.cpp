@@ -92,7 +92,7 @@ TEST_F(MessageCheckTest, DownloaderRecordsTheAnswerAndTheEditorNoLongerOffersIt)
     EXPECT_EQ(editor.AlertTitle(), u"Big news again"_s);
 }
 
-TEST_F(MessageCheckTest, DownloaderAnswersTickedCancelledOrUnfetched) {
+TEST_F(MessageCheckTest, DownloaderAnswersTickedOrCancelled) {
     const struct {
         tPromptAnswer answer;
         bool published;
@@ -102,8 +102,6 @@ TEST_F(MessageCheckTest, DownloaderAnswersTickedCancelledOrUnfetched) {
         {{tPromptButton::Cancel, true}, true, u",0,Big news"_s},
         {{tPromptButton::Cancel, false}, true, {}},
         {{tPromptButton::None, false}, true, {}},
-        // A message that never arrived is not marked as seen.
-        {{tPromptButton::Ok, false}, false, {}},
     };
     for (const auto& c : cases) {
         ClearSharedFolder();
@@ -117,6 +115,37 @@ TEST_F(MessageCheckTest, DownloaderAnswersTickedCancelledOrUnfetched) {
         EXPECT_TRUE(viewer.shown.empty());
         EndPrograms();
     }
+}
+
+TEST_F(MessageCheckTest, MessageThatCannotBeFetchedOpensTheStoredOnesAndSaysWhy) {
+    PublishNews();
+    QFile::remove(Path(u"site/messages/news.dat"_s));
+    // The downloader has no earlier copy: the viewer opens on the empty page.
+    prompt.Answer(tPromptButton::Ok);
+    Downloader().CheckAlertMessage(true);
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[1].title, kCaption);
+    EXPECT_TRUE(
+        prompt.shown[1].content.startsWith(u"The message could not be fetched from the Zentavo web site ("_s))
+        << prompt.shown[1].content.toStdString();
+    EXPECT_TRUE(prompt.shown[1].content.contains(u"news.dat"_s)) << prompt.shown[1].content.toStdString();
+    ASSERT_EQ(viewer.shown.size(), 1u);
+    EXPECT_TRUE(viewer.shown[0].files.empty());
+    EXPECT_EQ(viewer.shown[0].current, -1);
+    // A message that never arrived is not marked as seen.
+    EXPECT_EQ(LogValue(), u"(none)"_s);
+    EndPrograms();
+
+    // The editor opens on its earlier copy.
+    ASSERT_TRUE(WriteFile(Alerts() + u".rtf"_s, "{\\rtf1 Earlier}"));
+    prompt.shown.clear();
+    viewer.shown.clear();
+    prompt.Answer(tPromptButton::Yes);
+    Editor().CheckAlertMessage(true);
+    EXPECT_EQ(prompt.shown.size(), 2u);
+    ASSERT_EQ(viewer.shown.size(), 1u);
+    EXPECT_EQ(viewer.shown[0].files, std::vector<QString>{u".rtf"_s});
+    EXPECT_EQ(viewer.shown[0].view.page.text, QByteArray("{\\rtf1 Earlier}"));
 }
 
 TEST_F(MessageCheckTest, EditorOpensNoViewerOnAMessageThatCannotBeUnpacked) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace kdr {
 namespace {
@@ -37,6 +38,100 @@ TEST_F(KdrtoolTest, EveryCommandHasHelp) {
     }
     EXPECT_EQ(Kdrtool({"frobnicate"}).code, 1);
     EXPECT_EQ(Kdrtool({}).code, 1);
+    for (const char* help : {"-h", "--help"}) {
+        EXPECT_EQ(Kdrtool({help}).code, 0);
+        EXPECT_NE(Kdrtool({help}).out.find("Usage: kdrtool"), std::string::npos);
+        EXPECT_EQ(Kdrtool({"export", help}).out.rfind("Usage: kdrtool export", 0), 0u);
+    }
+    const ToolRun version = Kdrtool({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("kdrtool 1.", 0), 0u) << version.out;
+}
+
+// FIFOs and sparse files are POSIX matters.
+#ifndef _WIN32
+TEST_F(KdrtoolTest, DamagedOrOddFilesAreRefusedWithTheReason) {
+    tKdr h;
+    test::Build(h, {2, 0, 9, 2}, {{2020, 1, 1, {1, 2}}, {2020, 6, 1, {3, 4}}, {2020, 6, 2, {5, 6}}});
+    std::vector<std::uint8_t> image = h.SaveToBytes();
+    test::WriteAll(dir.Path("long.kdr"), image);
+    std::filesystem::resize_file(dir.Path("long.kdr"), std::uintmax_t(2) << 30);
+    test::WriteAll(dir.Path("zeros.kdr"), {});
+    std::filesystem::resize_file(dir.Path("zeros.kdr"), std::uintmax_t(2) << 30);
+    image.resize(image.size() - 3);
+    test::WriteAll(dir.Path("short.kdr"), image);
+    std::filesystem::create_directory(dir.Path("folder.kdr"));
+    ASSERT_EQ(::mkfifo(dir.Path("fifo.kdr").c_str(), 0600), 0);
+
+    const struct {
+        const char* file;
+        std::string reason;
+    } cases[] = {
+        {"short.kdr", "short data: 12 of 15 bytes of drawings"},
+        {"long.kdr", "longer than any history file (66023 bytes)"},
+        {"zeros.kdr", "bad magic: not a history file"},
+        {"folder.kdr", "is a folder"},
+        {"fifo.kdr", "is not a regular file"},
+        {"missing.kdr", "cannot open the file"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.Path(c.file);
+        for (const char* command : {"info", "export", "stats"}) {
+            const ToolRun r = Kdrtool({command, path});
+            EXPECT_EQ(r.code, 1) << command << ' ' << c.file;
+            EXPECT_EQ(r.err.rfind("kdrtool: " + path + ": " + c.reason, 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+        const ToolRun check = Kdrtool({"check", path});
+        EXPECT_EQ(check.code, 1);
+        EXPECT_EQ(check.out.rfind(path + ": " + c.reason + "\n", 0), 0u) << check.out;
+    }
+    // Asked to, the commands go on with what loads.
+    const ToolRun lenient = Kdrtool({"info", dir.Path("short.kdr"), "--lenient"});
+    EXPECT_EQ(lenient.code, 0) << lenient.err;
+    EXPECT_NE(lenient.out.find("drawings: 0\n"), std::string::npos);
+    EXPECT_EQ(Kdrtool({"export", dir.Path("long.kdr"), "--lenient"}).code, 0);
+}
+
+#endif
+
+TEST_F(KdrtoolTest, ExportedCsvImportsBackToTheSameExport) {
+    ASSERT_EQ(Kdrtool({"samples", dir.Path("h")}).code, 0);
+    const ToolRun exported = Kdrtool({"export", dir.Path("h/can0649.kdr")});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    const ToolRun imported = Kdrtool({"import", Write("can.csv", exported.out), dir.Path("again.kdr"),
+                                      "--name", "Again", "--draw-size", "6", "--highest", "49", "--bonus",
+                                      "1", "--ballsets", "numeric", "--autosort"});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(Kdrtool({"export", dir.Path("again.kdr")}).out, exported.out);
+}
+
+TEST_F(KdrtoolTest, ImportReadsWhatUsersHandIt) {
+    const std::vector<std::string> game = {"--name", "Lotto", "--draw-size", "3", "--highest", "10"};
+    auto import = [&](const std::string& csv) {
+        std::vector<std::string> args = {"import", csv, dir.Path("out.kdr")};
+        args.insert(args.end(), game.begin(), game.end());
+        return Kdrtool(args);
+    };
+    // A byte-order mark and a header line.
+    ToolRun r = import(Write("bom.csv", "\xEF\xBB\xBF"
+                                        "date,n1,n2,n3\n2020-01-01,1,2,3\n2020-01-02,4,5,6\n"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, dir.Path("out.kdr") + ": 2 drawings\n");
+    // A drawing with a bad date on line 1 is no header.
+    r = import(Write("bad.csv", "2020-13-45,1,2,3\n2020-01-02,4,5,6\n"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("bad.csv:1: \"2020-13-45\" is no date"), std::string::npos) << r.err;
+    // A folder is no CSV file.
+    std::filesystem::create_directory(dir.Path("folder"));
+    r = import(dir.Path("folder"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "kdrtool: " + dir.Path("folder") + ": is a folder\n");
+    // Control characters of the input never reach the terminal.
+    r = import(Write("esc.csv", "2020-01-01,1,2\x1b[2J,3\n"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("number \"2\\x1b[2J\" outside 1..10"), std::string::npos) << r.err;
 }
 
 TEST_F(KdrtoolTest, InfoOnTheSamples) {
@@ -206,7 +301,7 @@ TEST_F(KdrtoolTest, CheckReportsWhatIsWrong) {
         const ToolRun r = Kdrtool({"check", dir.Path("good.kdr"), c.path});
         EXPECT_EQ(r.code, 1) << c.path;
         EXPECT_NE(r.out.find(c.path + ": " + c.problem), std::string::npos) << r.out;
-        EXPECT_NE(r.err.find(c.path), std::string::npos);
+        EXPECT_EQ(r.err, "") << "each problem is reported once, on stdout";
     }
     EXPECT_EQ(Kdrtool({"check", dir.Path("missing.kdr")}).code, 1);
 }
@@ -230,7 +325,9 @@ TEST_F(KdrtoolTest, StatsAsJson) {
     // 69 main numbers and 35 powerball numbers (the first structure's pool was larger).
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '{') - 5, 69 + 35);
 
-    EXPECT_EQ(Kdrtool({"stats", dir.Path("h/us0569.kdr"), "--range", "5:2"}).code, 1);
+    const ToolRun reversed = Kdrtool({"stats", dir.Path("h/us0569.kdr"), "--range", "5:2"});
+    EXPECT_EQ(reversed.code, 1);
+    EXPECT_NE(reversed.err.find("--range 5:2 is reversed"), std::string::npos) << reversed.err;
     EXPECT_EQ(Kdrtool({"stats", dir.Path("h/us0569.kdr"), "--range", "1:99999"}).code, 1);
     const ToolRun text = Kdrtool({"stats", dir.Path("h/can0649.kdr"), "--range", "1:10"});
     ASSERT_EQ(text.code, 0);

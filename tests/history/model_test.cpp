@@ -60,6 +60,49 @@ TEST(NextDrawDate, NeverPassesTheFollowingDrawing) {
     EXPECT_EQ(history.NextDrawDate(1), P(2026, 3, 5));
 }
 
+TEST(NextDrawDate, BeforeTheFirstDrawingComesAWeekOrADayEarlier) {
+    const std::vector<Draw> march = {{2026, 3, 4, {1, 2, 3, 4, 5, 6}},
+                                     {2026, 3, 7, {7, 8, 9, 10, 11, 12}},
+                                     {2026, 3, 11, {13, 14, 15, 16, 17, 18}}};
+    for (const auto& [betSize, proposed] : {std::pair{6, P(2026, 2, 25)}, std::pair{5, P(2026, 3, 3)}}) {
+        SCOPED_TRACE(betSize);
+        Game game;
+        game.betSize = betSize;
+        tKdr history;
+        BuildLoaded(history, game, march);
+        EXPECT_EQ(history.NextDrawDate(0), proposed);
+        // Insert date only on row 1: the new first date comes before 4 March; the numbers stay.
+        history.InsertDateOnly(1, 0);
+        EXPECT_EQ(history.PackedDateOf(1), proposed);
+        EXPECT_EQ(history.PackedDateOf(2), P(2026, 3, 4));
+        EXPECT_EQ(history.PackedDateOf(3), P(2026, 3, 7));
+        EXPECT_EQ(history.Number(1, 1), 1);
+
+        // Delete date only on a single drawing never dates it after itself.
+        tKdr single;
+        BuildLoaded(single, game, {march[0]});
+        single.DeleteDateOnly(1);
+        EXPECT_EQ(single.PackedDateOf(1), betSize == 6 ? P(2026, 2, 25) : P(2026, 3, 3));
+    }
+}
+
+TEST(AppendDrawing, DatesTheNewDrawingFromTheWeeklyPattern) {
+    const auto wedSat = test::Schedule(2026, 11, 1, 28, {3, 6}); // Wed 4 Nov .. Sat 28 Nov
+    tKdr history;
+    BuildLoaded(history, {}, wedSat);
+    const int count = history.DrawCount();
+    history.AppendDrawing();
+    ASSERT_EQ(history.DrawCount(), count + 1);
+    EXPECT_EQ(history.PackedDateOf(count + 1), P(2026, 12, 2)) << "a Saturday is followed by a Wednesday";
+    EXPECT_FALSE(history.IsComplete(count + 1));
+    EXPECT_EQ(history.RangeStop(), count + 1);
+
+    tKdr single;
+    BuildLoaded(single, {}, {{2026, 3, 4, {1, 2, 3, 4, 5, 6}}});
+    single.AppendDrawing();
+    EXPECT_EQ(single.PackedDateOf(2), P(2026, 3, 11));
+}
+
 TEST(FindByDate, FindsTheLastOfTheDayOrTheNextDrawing) {
     const auto draws = test::Schedule(2026, 1, 1, 60, {1, 4}, 2); // Mondays and Thursdays, two a day
     tKdr history;
@@ -367,6 +410,32 @@ TEST(Modified, ComparesHeaderAndDrawingsWithTheSavedState) {
     empty.SaveToBytes();
     empty.MarkSaved();
     EXPECT_FALSE(empty.IsModified()) << "a saved empty history is not modified";
+}
+
+TEST(Structure, EachEntryGivesItsDrawingsAlsoWithSeveralADay) {
+    const auto draws =
+        test::Schedule(2026, 1, 1, 60, {1, 4}, 2); // Thu 1, Mon 5, Thu 8 January ..., two a day
+    tKdr history;
+    BuildLoaded(history, {}, draws);
+    const int count = history.DrawCount();
+    history.AddEntry(ToDayNumber(2026, 1, 5), 50); // starts with drawings 3 and 4
+    history.AddEntry(ToDayNumber(2026, 1, 6), 51); // no drawing that day: from Thursday's first
+    history.AddEntry(ToDayNumber(2027, 1, 1), 52); // after the last drawing: none
+    EXPECT_EQ(history.EntrySpan(0), (tDrawingSpan{1, 2}));
+    EXPECT_EQ(history.EntrySpan(1), (tDrawingSpan{3, 4}));
+    EXPECT_EQ(history.EntrySpan(2), (tDrawingSpan{5, count}));
+    EXPECT_TRUE(history.EntrySpan(3).IsEmpty());
+    EXPECT_EQ(history.EntrySpan(3).Count(), 0);
+    EXPECT_TRUE(history.EntrySpan(4).IsEmpty());
+    EXPECT_TRUE(history.EntrySpan(-1).IsEmpty());
+    // Every drawing lies in the span of the entry in force for it.
+    for (int i = 1; i <= count; ++i) {
+        const tDrawingSpan span = history.EntrySpan(history.StructureAt(i));
+        EXPECT_TRUE(span.first <= i && i <= span.last) << i;
+    }
+    tKdr empty;
+    Build(empty, {}, {});
+    EXPECT_TRUE(empty.EntrySpan(0).IsEmpty());
 }
 
 TEST(Structure, TableOperations) {

@@ -2,10 +2,12 @@
 #include "kdrpacking.h"
 #include "kdru.h"
 
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace kdr {
@@ -225,6 +227,73 @@ TEST(Capacity, SavesOnlyTheMostRecentDrawingsUpToTheBound) {
     EXPECT_EQ(reread.PackedDateOf(7277), P(draws.back().year, draws.back().month, draws.back().day));
 }
 
+// Daily 6/49 drawings from 1 January 2000, with gapDays more after the drawing numbered gapAfter.
+std::vector<Draw> DailyWithGap(int count, int gapAfter, int gapDays) {
+    std::vector<Draw> draws;
+    for (int i = 0; i < count; ++i) {
+        const CivilDate c = FromDayNumber(ToDayNumber(2000, 1, 1) + i + (i >= gapAfter ? gapDays : 0));
+        draws.push_back({c.year, c.month, c.day, {1 + i % 40, 42, 43, 44, 45, 46 + i % 4}});
+    }
+    return draws;
+}
+
+TEST(Capacity, AnUnlimitedSaveKeepsWhatTheLengthFieldHolds) {
+    // 7 400 drawings with one 200-day gap: raw packing of 66 600 bytes would wrap the 16-bit length.
+    const std::vector<Draw> draws = DailyWithGap(7400, 100, 200);
+    tKdr history;
+    Build(history, {6, 0, 49, 6}, draws);
+    ASSERT_FALSE(history.IsCapacityLimited());
+    const std::vector<std::uint8_t> image = history.SaveToBytes();
+    // The most recent drawings that fit stay: the 7 300 after the gap, gap-coded.
+    ASSERT_EQ(history.DrawCount(), 7300);
+    EXPECT_EQ(history.PackedDateOf(1), P(draws[100].year, draws[100].month, draws[100].day));
+    EXPECT_EQ(image.size(), 256u + image[251] + 256u * image[252]);
+    tKdr reread;
+    ASSERT_TRUE(reread.LoadFromBytes(image.data(), image.size(), false));
+    EXPECT_EQ(reread.DrawCount(), history.DrawCount());
+    EXPECT_EQ(reread.Records(), history.Records());
+    EXPECT_EQ(reread.EntryDate(0), reread.PackedDateOf(1));
+
+    // Raw throughout (a gap among the newest), as many whole records as the field holds.
+    tKdr raw;
+    Build(raw, {6, 0, 49, 6}, DailyWithGap(7400, 7390, 200));
+    const std::vector<std::uint8_t> rawImage = raw.SaveToBytes();
+    EXPECT_EQ(raw.DrawCount(), 65535 / 9);
+    tKdr rawReread;
+    ASSERT_TRUE(rawReread.LoadFromBytes(rawImage.data(), rawImage.size(), false));
+    EXPECT_EQ(rawReread.Records(), raw.Records());
+}
+
+TEST(Capacity, TrimmingMovesTheStoredRangeAndTheStructuresWithTheModel) {
+    const std::vector<Draw> draws = test::Schedule(2000, 1, 1, 7300, {0, 1, 2, 3, 4, 5, 6});
+    tKdr unlimited;
+    Build(unlimited, {6, 0, 49, 6}, draws);
+    // A structure that ends among the dropped drawings, and one that starts later.
+    unlimited.AddEntry(UnpackDayNumber(P(draws[10].year, draws[10].month, draws[10].day)), 50);
+    unlimited.AddEntry(UnpackDayNumber(P(draws[5000].year, draws[5000].month, draws[5000].day)), 51);
+    const std::vector<std::uint8_t> full = unlimited.SaveToBytes();
+
+    test::TempDir dir;
+    test::WriteAll(dir.Path("zz0649.kdr"), full);
+    tKdr history;
+    ASSERT_TRUE(history.LoadFromFile(dir.Path("zz0649.kdr"), true));
+    history.SetReadOnly(false);
+    history.SetRangeStart(100);
+    ASSERT_TRUE(history.SaveToFile());
+    EXPECT_EQ(history.RangeStart(), 77);
+    EXPECT_FALSE(history.IsModified());
+    EXPECT_EQ(history.EntryCount(), 2);
+    EXPECT_EQ(history.EntryDate(0), history.PackedDateOf(1));
+    EXPECT_EQ(history.EntryHighest(0), 50);
+    EXPECT_EQ(history.EntryHighest(1), 51);
+
+    tKdr reread;
+    ASSERT_TRUE(reread.LoadFromFile(dir.Path("zz0649.kdr"), true));
+    EXPECT_EQ(reread.RangeStart(), 77);
+    EXPECT_EQ(reread.PackedDateOf(reread.RangeStart()), P(draws[99].year, draws[99].month, draws[99].day));
+    EXPECT_EQ(reread.Header().bytes, history.Header().bytes);
+}
+
 TEST(HeaderBytes, UnusedBytesSurviveAndTheTrailerIsDropped) {
     tKdr history;
     Build(history, {6, 0, 49, 6}, test::Schedule(2020, 1, 1, 60, {3, 6}));
@@ -301,19 +370,26 @@ TEST(Reading, IncompleteDrawingsAtTheEndAreDropped) {
 
 TEST(Saving, WritesTheFileAndMarksTheHistorySaved) {
     test::TempDir dir;
+    const std::string path = dir.Path("zz0649.kdr");
     tKdr history;
     Build(history, {6, 0, 49, 6}, test::Schedule(2020, 1, 1, 60, {3, 6}));
-    history.SetFileName(dir.Path("zz0649.kdr"));
+    history.SetFileName(path);
     EXPECT_FALSE(history.SaveToFile()) << "a new model is read only";
     history.SetReadOnly(false);
     ASSERT_TRUE(history.SaveToFile());
-    EXPECT_EQ(test::ReadAll(dir.Path("zz0649.kdr")), history.SaveToBytes());
+
+    ASSERT_TRUE(history.LoadFromFile(path, true));
+    history.SetReadOnly(false);
+    history.SetNumber(3, 1, 44);
+    history.SetLottoName("Changed");
+    ASSERT_TRUE(history.IsModified());
+    ASSERT_TRUE(history.SaveToFile());
+    EXPECT_FALSE(history.IsModified());
     tKdr loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(dir.Path("zz0649.kdr"), true));
+    ASSERT_TRUE(loaded.LoadFromFile(path, true));
     EXPECT_EQ(loaded.Records(), history.Records());
-    EXPECT_EQ(std::filesystem::directory_iterator(std::filesystem::path(dir.Path(""))) !=
-                  std::filesystem::directory_iterator(),
-              true);
+    EXPECT_EQ(loaded.Number(3, 1), 44);
+    EXPECT_EQ(loaded.LottoName(), "Changed");
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path("")))
         ++files;
@@ -360,6 +436,37 @@ TEST(Saving, AFullDiskLeavesTheOldFileAndTheModelModified) {
         ++files;
     EXPECT_EQ(files, 1);
 }
+#endif
+
+// FIFOs and sparse files are POSIX matters.
+#ifndef _WIN32
+TEST(Loading, OnlyRegularFilesAreReadAndNeverMoreThanAHistoryHolds) {
+    test::TempDir dir;
+    tKdr built;
+    Build(built, {6, 0, 49, 6}, test::Schedule(2020, 1, 1, 60, {3, 6}));
+    const std::vector<std::uint8_t> image = built.SaveToBytes();
+    test::WriteAll(dir.Path("long.kdr"), image);
+    // Sparse where the file system allows: nothing beyond the largest history is read.
+    std::filesystem::resize_file(dir.Path("long.kdr"), std::uintmax_t(2) << 30);
+    std::filesystem::create_directory(dir.Path("folder.kdr"));
+    ASSERT_EQ(::mkfifo(dir.Path("fifo.kdr").c_str(), 0600), 0);
+
+    tKdr history;
+    ASSERT_TRUE(history.LoadFromFile(dir.Path("long.kdr"), true));
+    EXPECT_EQ(history.Records(), built.Records());
+    EXPECT_EQ(history.Trailer(), (std::array<std::uint8_t, kTrailerSize>{}));
+    const struct {
+        const char* name;
+        int code;
+    } refused[] = {{"folder.kdr", EISDIR}, {"fifo.kdr", EINVAL}};
+    for (const auto& r : refused) {
+        EXPECT_FALSE(history.LoadFromFile(dir.Path(r.name), true)) << r.name;
+        EXPECT_EQ(history.LastError(),
+                  "Unable to Open file " + dir.Path(r.name) + " (Error " + std::to_string(r.code) + ").");
+        EXPECT_FALSE(history.IsValid());
+    }
+}
+
 #endif
 
 TEST(Loading, AMissingFileIsReportedToTheUser) {

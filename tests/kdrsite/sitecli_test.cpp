@@ -123,6 +123,26 @@ TEST(DemoSiteTest, ProgramsUpgradeAndReadMessagesFromTheDemoSite) {
     EXPECT_TRUE(fs::exists(out / "source/kdrsite.ini"));
 }
 
+TEST(SiteCommandLineTest, AnswersHelpVersionAndWrongCommandsAsTheOtherTools) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* firstLine; // of stdout, or of stderr when the run fails
+    } cases[] = {
+        {{}, 1, "kdrsite: no command given"},
+        {{QStringLiteral("frobnicate")}, 1, "kdrsite: unknown command frobnicate"},
+        {{QStringLiteral("-h")}, 0, "kdrsite - builds, inspects and serves"},
+        {{QStringLiteral("--help")}, 0, "kdrsite - builds, inspects and serves"},
+        {{QStringLiteral("--version")}, 0, "kdrsite 1."},
+    };
+    for (const auto& c : cases) {
+        const tRun run = RunSite(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.firstLine;
+        const std::string& text = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_EQ(text.substr(0, text.find('\n')).rfind(c.firstLine, 0), 0u) << text;
+    }
+}
+
 TEST(ServeTest, ServesTheTreeOnLoopbackButNeverTheSigningKeys) {
     QTemporaryDir temp;
     const fs::path out = fs::path(temp.path().toStdString()) / "demo";
@@ -135,10 +155,16 @@ TEST(ServeTest, ServesTheTreeOnLoopbackButNeverTheSigningKeys) {
     const std::size_t from = line.find("http://127.0.0.1:");
     ASSERT_NE(from, std::string::npos) << line;
     const std::string address = line.substr(from, line.find("/ ", from) - from);
+    // Keys that appear after the start, and the folder under another case or encoding, stay hidden.
+    fs::create_directories(out / "Keys");
+    std::ofstream(out / "keys/later.key") << "secret";
+    std::ofstream(out / "Keys/other.key") << "secret";
     {
         thttpAccess web;
         EXPECT_EQ(web.GetFile(address + "/exes/zvvers.dat"), ReadBytes(out / "exes/zvvers.dat"));
-        for (const char* key : {"/keys/upgrade.key", "/keys/upgrade.pub"}) {
+        for (const char* key :
+             {"/keys/upgrade.key", "/keys/upgrade.pub", "/keys/later.key", "/Keys/other.key",
+              "/%6Beys/upgrade.key", "/keys%2Fupgrade.key", "/KEYS/../keys/upgrade.key"}) {
             EXPECT_EQ(web.GetFileSize(address + key), 0) << key;
             EXPECT_EQ(web.GetFile(address + key), "") << key;
         }

@@ -53,17 +53,25 @@ TEST_F(ProductFileTest, LeavesOutRowsTheRulesCouldNotUse) {
     EXPECT_EQ(table.products[1].bit, 20);
 }
 
-TEST_F(ProductFileTest, MissingFileGivesAnEmptyTable) {
-    const tProductTable table = LoadProductTable(Path(u"missing.ini"_s));
-    EXPECT_TRUE(table.products.empty());
-    EXPECT_EQ(ProductMask(table, "kdredit"), 0u);
+TEST_F(ProductFileTest, BuiltInTableStandsInForAMissingOrEmptyFile) {
+    const tProductTable builtIn = LoadProductTable(BuiltInProductsPath());
+    ASSERT_EQ(builtIn.products.size(), std::size_t(kProductCount));
+    for (const tProductTable& table : {LoadProductTable(Path(u"missing.ini"_s)), Load("[inventory]\n")}) {
+        ASSERT_EQ(table.products.size(), std::size_t(kProductCount));
+        EXPECT_EQ(ProductMask(table, "kdredit"), 1u << 0);
+    }
+    // The project's file and the built-in table are the same.
+    const tProductTable project = LoadProductTable(QStringLiteral(KDR_PRODUCTS_DATA));
+    for (std::size_t i = 0; i < project.products.size(); ++i)
+        EXPECT_EQ(project.products[i].key, builtIn.products[i].key);
 }
 
-TEST_F(ProductFileTest, PathFollowsTheEnvironment) {
+TEST_F(ProductFileTest, PathFollowsTheEnvironmentThenTheProgramsFolder) {
     m_env.Set("KDR_PRODUCTS_FILE", Path(u"elsewhere.ini"_s));
     EXPECT_EQ(ProductsFilePath(), Path(u"elsewhere.ini"_s));
     m_env.Unset("KDR_PRODUCTS_FILE");
-    EXPECT_TRUE(ProductsFilePath().endsWith(u"/products.ini"_s));
+    // No products.ini lies beside the test program.
+    EXPECT_EQ(ProductsFilePath(), BuiltInProductsPath());
 }
 
 TEST(ProductMask, ReadsListsAsTheRulesDo) {

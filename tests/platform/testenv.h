@@ -1,14 +1,16 @@
 #pragma once
 
-// Every test runs against folders of its own: the fixture points the user's folders (home, XDG
-// folders, runtime folder) into a temporary folder and clears the redirections under test.
+// Every test runs against folders of its own: the fixture clears every KDR_* and XDG_* variable of the
+// caller and points the user's folders (home, XDG folders, runtime folder) into a temporary folder.
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,6 +40,12 @@ public:
     void Unset(const char* name) {
         Save(name);
         qunsetenv(name);
+    }
+    // Whatever the caller's environment redirects must not reach a test.
+    void UnsetEvery(const QStringList& prefixes) {
+        for (const QString& name : QProcessEnvironment::systemEnvironment().keys())
+            for (const QString& prefix : prefixes)
+                if (name.startsWith(prefix)) Unset(name.toUtf8().constData());
     }
 
 private:
@@ -74,15 +82,12 @@ class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        m_env.UnsetEvery({QStringLiteral("KDR_"), QStringLiteral("XDG_")});
         m_env.Set("HOME", Path(QStringLiteral("home")));
         m_env.Set("XDG_CONFIG_HOME", Path(QStringLiteral("config")));
         m_env.Set("XDG_DATA_HOME", Path(QStringLiteral("data")));
         m_env.Set("KDR_RUNTIME_DIR", Path(QStringLiteral("run")));
         m_env.Set("XDG_RUNTIME_DIR", Path(QStringLiteral("xdgrun")));
-        for (const char* name : {"KDR_COMMON_DOCUMENTS", "KDR_COMMON_APPDATA", "KDR_PROGRAM_FILES",
-                                 "KDR_DESKTOP", "KDR_DRIVE_ROOTS", "KDR_OPENER"}) {
-            m_env.Unset(name);
-        }
         QDir().mkpath(Path(QStringLiteral("home")));
     }
 

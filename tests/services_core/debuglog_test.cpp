@@ -1,3 +1,4 @@
+#include "configpath.h"
 #include "debuglog.h"
 #include "process.h"
 #include "testsupport.h"
@@ -101,7 +102,11 @@ TEST(DebugLogPath, RedirectedByEnvironment) {
         EXPECT_EQ(LogPathFor(u"/opt/kdr/kdrhttp"_s), u"/srv/logs/kdrhttp.log"_s);
     }
     const test::tEnvScope noLogDir("KDR_LOG_DIR", QString());
-    EXPECT_EQ(LogPathFor(u"/opt/kdr/kdredit.ini"_s), u"/srv/appdata/zentavo/kdredit.log"_s);
+    EXPECT_EQ(LogPathFor(u"/opt/kdr/kdredit.ini"_s), u"/opt/kdr/kdredit.log"_s);
+    EXPECT_EQ(LogPathFor(u"kdrhttp"_s), u"/srv/appdata/zentavo/kdrhttp.log"_s);
+    // The settings folder moves the log with the INI file.
+    const test::tEnvScope configDir("KDR_CONFIG_DIR", u"/srv/config"_s);
+    EXPECT_EQ(LogPathFor(ConfigFilePath(u"kdrhttp"_s, u"/opt/kdr/kdrhttp"_s)), u"/srv/config/kdrhttp.log"_s);
 }
 
 } // namespace

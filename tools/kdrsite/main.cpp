@@ -1,5 +1,6 @@
 // kdrsite: the vendor's side of the web site the programs download from.
 
+#include "controlescape.h"
 #include "demosite.h"
 #include "qevutils.h"
 #include "siteserver.h"
@@ -37,7 +38,8 @@ const char* const kUsage =
       (a secret key file from "kdrsite keygen"); unsigned installers are refused by the programs.
 
   kdrsite serve OUT [--port N]
-      Serves OUT on http://127.0.0.1 only (any free port unless given) until stopped.
+      Serves OUT on http://127.0.0.1 only (any free port unless given) until stopped; nothing
+      below OUT/keys is ever served.
 
   kdrsite demo OUT
       A complete demo site from the project's sample histories, with one upgrade, one message and
@@ -48,6 +50,8 @@ const char* const kUsage =
 
   kdrsite keygen DIR
       Makes an Ed25519 key pair: DIR/upgrade.key (secret, owner only) and DIR/upgrade.pub.
+
+  kdrsite --version, kdrsite -h | --help
 
 )";
 
@@ -132,11 +136,7 @@ int Serve(int argc, char** argv) {
 
     SiteServer server(root);
     // The demo's signing keys lie in the tree; the secret one must never be served.
-    if (fs::is_directory(root / "keys"))
-        for (const fs::directory_entry& entry : fs::directory_iterator(root / "keys"))
-            server.AddHandler(
-                "/keys/" + entry.path().filename().string(),
-                [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server.HideFolder("keys");
     if (!server.Start(port)) throw tSiteError("the port cannot be bound");
     std::cout << "Serving " << root.string() << " at " << server.Address() << "/ (stop with Ctrl+C)"
               << std::endl;
@@ -219,6 +219,10 @@ int Keygen(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "--version") {
+        std::cout << "kdrsite " << KDR_VERSION << '\n';
+        return 0;
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::cout << kUsage << kSiteConfigHelp;
@@ -230,10 +234,14 @@ int main(int argc, char** argv) {
         if (command == "demo") return Demo(argc, argv);
         if (command == "versions") return Versions(argc, argv);
         if (command == "keygen") return Keygen(argc, argv);
+        if (command.empty())
+            std::cerr << "kdrsite: no command given\n\n";
+        else
+            std::cerr << "kdrsite: unknown command " << EscapeControls(command) << "\n\n";
         std::cerr << kUsage;
-        return 2;
+        return 1;
     } catch (const std::exception& error) {
-        std::cerr << "kdrsite " << command << ": " << error.what() << '\n';
+        std::cerr << "kdrsite " << EscapeControls(command) << ": " << EscapeControls(error.what()) << '\n';
         return 1;
     }
 }

@@ -1,9 +1,11 @@
 #include "commands.h"
 
+#include "controlescape.h"
 #include "cp1252.h"
 #include "importcsv.h"
 #include "jsonwriter.h"
 #include "kdrcheck.h"
+#include "kdrfile.h"
 #include "kdrpacking.h"
 #include "kdru.h"
 #include "samplehistories.h"
@@ -22,12 +24,14 @@ namespace kdr {
 
 namespace {
 
+const std::string kHelp = "--help";
+
 // A command's arguments: positional values and --options with or without a value.
 class Arguments {
 public:
     Arguments(const std::vector<std::string>& args, const std::vector<std::string>& valued) {
         for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
+            const std::string& a = args[i] == "-h" ? kHelp : args[i];
             if (a.rfind("--", 0) != 0) {
                 positional.push_back(a);
             } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
@@ -57,7 +61,7 @@ public:
     }
     void Reject(const std::vector<std::string>& known) const {
         for (const auto& [name, value] : options)
-            if (name != "--help" && std::find(known.begin(), known.end(), name) == known.end())
+            if (name != kHelp && std::find(known.begin(), known.end(), name) == known.end())
                 throw std::runtime_error("unknown option " + name);
     }
 
@@ -69,17 +73,27 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure(path + ": cannot open the file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// What is wrong with a history file as read; empty when it is sound.
+std::vector<std::string> FileProblems(const tHistoryFileBytes& file) {
+    std::vector<std::string> problems = CheckHistoryBytes(file.bytes.data(), file.bytes.size());
+    if (file.longer)
+        problems.push_back("longer than any history file (" + std::to_string(kLargestHistoryFile) +
+                           " bytes)");
+    return problems;
 }
 
-void Load(tKdr& history, const std::string& path) {
-    if (!history.LoadFromFile(path, true)) {
-        const std::string reason = history.LastError();
-        throw Failure(path + ": " + (reason.rfind("Unable", 0) == 0 ? "cannot open the file" : reason));
-    }
+// A damaged history is refused unless the caller asked to go on with what loads.
+void Load(tKdr& history, const std::string& path, const Arguments& a) {
+    tHistoryFileBytes file;
+    std::string reason;
+    int code = 0;
+    if (!ReadHistoryFile(path, file, reason, code)) throw Failure(path + ": " + reason);
+    const std::vector<std::string> problems = FileProblems(file);
+    if (!problems.empty() && !a.Has("--lenient"))
+        throw Failure(path + ": " + problems.front() + " (--lenient goes on with what loads)");
+    if (!history.LoadFromBytes(file.bytes.data(), file.bytes.size(), true))
+        throw Failure(path + ": " + history.LastError());
+    history.SetFileName(path);
 }
 
 std::string DateOrEmpty(const tKdr& h, int index) {
@@ -101,12 +115,13 @@ std::string FlagNames(std::uint8_t flags) {
 // ---------------------------------------------------------------- info
 
 int Info(const Arguments& a, std::ostream& out) {
+    a.Reject({"--lenient"});
     if (a.positional.size() != 1) throw std::runtime_error("info needs one FILE");
     tKdr h;
-    Load(h, a.positional[0]);
+    Load(h, a.positional[0], a);
     const std::uint8_t modeByte = h.Header().U8(hdr::kMode);
     const tPacking packing = PackingOfMode(modeByte);
-    out << "name: " << Cp1252ToUtf8(h.LottoName()) << '\n'
+    out << "name: " << EscapeControls(Cp1252ToUtf8(h.LottoName())) << '\n'
         << "drawings: " << h.DrawCount() << '\n'
         << "draw_size: " << h.DrawSize() << '\n'
         << "bonus_count: " << h.BonusCount() << '\n'
@@ -129,12 +144,12 @@ int Info(const Arguments& a, std::ostream& out) {
 // ---------------------------------------------------------------- export
 
 int Export(const Arguments& a, std::ostream& out) {
-    a.Reject({"--format"});
+    a.Reject({"--format", "--lenient"});
     if (a.positional.size() != 1) throw std::runtime_error("export needs one FILE");
     const std::string format = a.Value("--format", "csv");
     if (format != "csv" && format != "json") throw std::runtime_error("--format is csv or json");
     tKdr h;
-    Load(h, a.positional[0]);
+    Load(h, a.positional[0], a);
     const int n = h.DrawSize(), b = h.BonusCount();
     if (format == "csv") {
         out << "draw,date";
@@ -211,6 +226,9 @@ int Import(const Arguments& a, std::ostream& out) {
         o.structures.push_back(ParseStructure(s));
 
     const std::string& csvPath = a.positional[0];
+    int code = 0;
+    if (const std::string problem = FileKindProblem(csvPath, code); !problem.empty())
+        throw Failure(csvPath + ": " + problem);
     std::ifstream csv(csvPath, std::ios::binary);
     if (!csv) throw Failure(csvPath + ": cannot open the file");
     tKdr h;
@@ -261,7 +279,9 @@ void ApplyRange(const Arguments& a, tKdr& h) {
         if (!IsAllDigits(from) || !IsAllDigits(to) || from.size() > 5 || to.size() > 5)
             throw std::runtime_error("--range takes A:B");
         const int start = std::stoi(from), stop = std::stoi(to);
-        if (start < 1 || start > stop || stop > h.DrawCount())
+        if (start > stop)
+            throw Failure("--range " + text + " is reversed: the first drawing comes after the last");
+        if (start < 1 || stop > h.DrawCount())
             throw Failure("--range " + text + " is not within 1.." + std::to_string(h.DrawCount()));
         h.SetRangeStop(stop);
         h.SetRangeStart(start);
@@ -289,10 +309,10 @@ std::string JsonMap(const std::map<int, int>& table) {
 }
 
 int Stats(const Arguments& a, std::ostream& out) {
-    a.Reject({"--range", "--last", "--json"});
+    a.Reject({"--range", "--last", "--json", "--lenient"});
     if (a.positional.size() != 1) throw std::runtime_error("stats needs one FILE");
     tKdr h;
-    Load(h, a.positional[0]);
+    Load(h, a.positional[0], a);
     ApplyRange(a, h);
     const tRangeTotals t = ComputeTotals(h);
     const THitStats hits(h);
@@ -356,25 +376,24 @@ int Stats(const Arguments& a, std::ostream& out) {
 
 // ---------------------------------------------------------------- check
 
-int Check(const Arguments& a, std::ostream& out, std::ostream& err) {
+int Check(const Arguments& a, std::ostream& out) {
+    a.Reject({});
     if (a.positional.empty()) throw std::runtime_error("check needs at least one FILE");
     int bad = 0;
     for (const std::string& path : a.positional) {
-        std::vector<std::string> problems;
-        try {
-            const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-            problems = CheckHistoryBytes(bytes.data(), bytes.size());
-        } catch (const Failure& failure) {
-            problems = {"cannot open the file"};
-        }
+        tHistoryFileBytes file;
+        std::string reason;
+        int code = 0;
+        const std::vector<std::string> problems =
+            ReadHistoryFile(path, file, reason, code) ? FileProblems(file) : std::vector<std::string>{reason};
+        const std::string shown = EscapeControls(path);
         if (problems.empty()) {
-            out << path << ": ok\n";
+            out << shown << ": ok\n";
             continue;
         }
         ++bad;
         for (const std::string& p : problems)
-            out << path << ": " << p << '\n';
-        err << "kdrtool: " << path << ": " << problems.front() << '\n';
+            out << shown << ": " << p << '\n';
     }
     return bad == 0 ? 0 : 1;
 }
@@ -401,29 +420,33 @@ struct Command {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"info",
-         "info FILE\n  One key: value line per fact of the history file.",
+         "info FILE [--lenient]\n  One key: value line per fact of the history file.",
          {},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Info(a, o); }},
         {"export",
-         "export FILE [--format csv|json]\n  All drawings in file order.",
+         "export FILE [--format csv|json] [--lenient]\n  All drawings in file order; import reads the csv "
+         "back.",
          {"--format"},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Export(a, o); }},
         {"import",
          "import CSV OUT.kdr --name TEXT --draw-size N --highest H\n"
          "       [--bonus B --bonus-highest HB --powerball --bonus-from-zero] [--bet-size S]\n"
          "       [--ballsets numeric|alpha] [--autosort] [--structure DATE:HIGHEST[:BONUSHIGHEST]]...\n"
-         "  Builds a new history from lines date,n1..nN[,b1..bB][,ballset].",
+         "  Builds a new history from lines date,n1..nN[,b1..bB][,ballset], or from what export writes.\n"
+         "  Line 1 is a header when no field of it begins with a digit; a header starting with draw\n"
+         "  announces a drawing number before each date.",
          {"--name", "--draw-size", "--highest", "--bonus", "--bonus-highest", "--bet-size", "--ballsets",
           "--structure"},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Import(a, o); }},
         {"stats",
-         "stats FILE [--range A:B | --last K] [--json]\n  Range totals and per-number hit statistics.",
+         "stats FILE [--range A:B | --last K] [--json] [--lenient]\n  Range totals and per-number hit "
+         "statistics.",
          {"--range", "--last"},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Stats(a, o); }},
         {"check",
-         "check FILE...\n  Reports what is wrong with each history file; exit 1 when any is bad.",
+         "check FILE...\n  Reports what is wrong with each history file on stdout; exit 1 when any is bad.",
          {},
-         [](const Arguments& a, std::ostream& o, std::ostream& e) { return Check(a, o, e); }},
+         [](const Arguments& a, std::ostream& o, std::ostream&) { return Check(a, o); }},
         {"samples",
          "samples DIR\n  Writes the generated sample histories into DIR.",
          {},
@@ -464,20 +487,25 @@ void Usage(std::ostream& out) {
             out << (*at == '\n' ? "\n  " : std::string_view(at, 1));
         out << '\n';
     }
+    out << "\nA damaged history file is refused (exit 1) unless --lenient is given.\n";
 }
 
 } // namespace
 
 int RunKdrtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "help") {
+    if (args.empty() || args[0] == kHelp || args[0] == "-h" || args[0] == "help") {
         Usage(args.empty() ? err : out);
         return args.empty() ? 1 : 0;
+    }
+    if (args[0] == "--version") {
+        out << "kdrtool " << KDR_VERSION << '\n';
+        return 0;
     }
     const auto& commands = Commands();
     const auto command =
         std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return args[0] == c.name; });
     if (command == commands.end()) {
-        err << "kdrtool: unknown command " << args[0] << " (kdrtool --help lists them)\n";
+        err << "kdrtool: unknown command " << EscapeControls(args[0]) << " (kdrtool --help lists them)\n";
         return 1;
     }
     try {
@@ -488,10 +516,10 @@ int RunKdrtool(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         return command->run(a, out, err);
     } catch (const Failure& failure) {
-        err << "kdrtool: " << failure.what() << '\n';
+        err << "kdrtool: " << EscapeControls(failure.what()) << '\n';
     } catch (const std::exception& usage) {
-        err << "kdrtool " << command->name << ": " << usage.what() << " (kdrtool " << command->name
-            << " --help)\n";
+        err << "kdrtool " << command->name << ": " << EscapeControls(usage.what()) << " (kdrtool "
+            << command->name << " --help)\n";
     }
     return 1;
 }

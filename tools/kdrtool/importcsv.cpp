@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace kdr {
 
@@ -11,6 +12,15 @@ struct Row {
     DayNumber day;
     tDrawRecord record;
 };
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// A line of column names: no field begins with a digit, so a drawing with a bad date is no header.
+bool IsHeaderLine(const std::vector<std::string>& fields) {
+    return std::none_of(fields.begin(), fields.end(), [](const std::string& field) {
+        return !field.empty() && std::isdigit(static_cast<unsigned char>(field[0]));
+    });
+}
 
 std::vector<std::string> SplitCsv(const std::string& line) {
     std::vector<std::string> fields;
@@ -138,12 +148,25 @@ bool ImportCsv(std::istream& csv, const tImportOptions& options, tKdr& history, 
     const int capacity = 65520 / width - 3;
     std::vector<Row> rows;
     std::string line;
+    bool drawColumn = false;
     for (int number = 1; std::getline(csv, line); ++number) {
+        if (number == 1 && line.starts_with(kUtf8Bom)) line.erase(0, kUtf8Bom.size());
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (Trim(line).empty()) continue;
-        const std::vector<std::string> fields = SplitCsv(line);
-        DayNumber ignored;
-        if (rows.empty() && number == 1 && !ParseDateText(fields[0], ignored)) continue; // header line
+        std::vector<std::string> fields = SplitCsv(line);
+        if (number == 1 && IsHeaderLine(fields)) {
+            drawColumn = LowerCase(fields[0]) == "draw";
+            continue;
+        }
+        if (drawColumn) {
+            if (!IsAllDigits(fields[0]) || fields.size() < 2) {
+                error = {number, "drawing number \"" + fields[0] + "\" is no number"};
+                return false;
+            }
+            fields.erase(fields.begin());
+        }
+        // Export ends every line with the ballset column, empty when there is none.
+        if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
         Row row;
         if (std::string reason = reader.Read(fields, row); !reason.empty()) {
             error = {number, reason};

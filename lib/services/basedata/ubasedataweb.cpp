@@ -175,10 +175,21 @@ void TBaseDataWeb::CheckAlertMessage(bool interactive) {
 }
 
 bool TBaseDataWeb::ShowAlert(const QString& name) {
-    const std::string text = DownloadAlert();
+    std::string failure;
+    const std::string text = m_alerts->DownloadAlert(&failure);
+    // Marked as viewed, a message that never arrived would not be offered again.
+    if (text.empty() && failure.empty()) {
+        Log("AlertMessage: the message could not be unpacked");
+        return false;
+    }
     if (text.empty()) {
-        // Marked as viewed, a message that never arrived would not be offered again.
-        Log("AlertMessage: the message could not be fetched");
+        LogFmt("AlertMessage: the message could not be fetched: %s", failure);
+        CurrentPrompt().Info(
+            kMessageCaption,
+            QStringLiteral("The message could not be fetched from the Zentavo web site (%1). "
+                           "Please try again later; the messages stored earlier are shown now.")
+                .arg(QString::fromStdString(failure)));
+        ViewMessages(AlertsFolder(), m_alertViewer, name, {});
         return false;
     }
     ViewMessages(AlertsFolder(), m_alertViewer, name, text);

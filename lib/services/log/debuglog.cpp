@@ -94,11 +94,10 @@ QString LogFilePath() {
 QString LogPathFor(const QString& baseFileName) {
     const QString name = QFileInfo(baseFileName).completeBaseName() + u".log"_s;
     QString folder = qEnvironmentVariable("KDR_LOG_DIR");
-    if (folder.isEmpty()) {
-        const QString appData = SpecialFolder(ShellFolder::sfCommonAppData);
-        folder =
-            appData.isEmpty() ? ParentFolder(baseFileName) : IncludeTrailingBackslash(appData) + u"zentavo"_s;
-    }
+    // Beside the settings file the programs name, so support finds both together.
+    if (folder.isEmpty()) folder = ParentFolder(baseFileName);
+    if (folder.isEmpty())
+        folder = IncludeTrailingBackslash(SpecialFolder(ShellFolder::sfCommonAppData)) + u"zentavo"_s;
     return IncludeTrailingBackslash(folder) + name;
 }
 

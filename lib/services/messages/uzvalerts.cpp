@@ -107,8 +107,9 @@ QString TzvAlerts::AlertName() const {
     return m_current ? Text(m_current->name) : QString();
 }
 
-std::string TzvAlerts::DownloadAlert() {
-    return m_current ? m_versions.FetchMessage(m_current->name) : std::string();
+std::string TzvAlerts::DownloadAlert(std::string* failure) {
+    if (failure) failure->clear();
+    return m_current ? m_versions.FetchMessage(m_current->name, failure) : std::string();
 }
 
 bool TzvAlerts::MarkAlertHandled(bool declined) {

@@ -40,8 +40,8 @@ public:
     // The current message's name; empty when none is current.
     QString AlertName() const;
     // The current message's text (rich text, Windows-1252); empty when none is current or it cannot be
-    // fetched or unpacked.
-    std::string DownloadAlert();
+    // fetched or unpacked. failure says why a current message's file did not arrive.
+    std::string DownloadAlert(std::string* failure = nullptr);
     // Writes the current message's entry to the message log at once; false when none is current or the
     // file cannot be written.
     bool MarkAlertHandled(bool declined);

@@ -55,15 +55,35 @@ QString ExpandFolder(QString folder, const tInventoryPlaces& places) {
     return folder.contains(u'<') ? QString() : folder;
 }
 
+tProductTable ReadProductTable(const QString& path);
+
 } // namespace
+
+QString BuiltInProductsPath() {
+    return u":/kdr/products.ini"_s;
+}
 
 QString ProductsFilePath() {
     const QString path = qEnvironmentVariable("KDR_PRODUCTS_FILE");
     if (!path.isEmpty()) return path;
-    return ShippedDataFile(ExecutableFilePath(), u"products.ini"_s);
+    const QString shipped = ShippedDataFile(ExecutableFilePath(), u"products.ini"_s);
+    return QFileInfo::exists(shipped) ? shipped : BuiltInProductsPath();
 }
 
 tProductTable LoadProductTable(const QString& path) {
+    // Without a table every product rule reads as "no product", and a message meant for the owners of
+    // one product would reach everybody: an override that is missing or holds no product gives way.
+    tProductTable table = ReadProductTable(path);
+    if (table.products.empty() && path != BuiltInProductsPath()) {
+        LogFmt("Products: %s holds no product, the built-in table is used", path);
+        table = ReadProductTable(BuiltInProductsPath());
+    }
+    return table;
+}
+
+namespace {
+
+tProductTable ReadProductTable(const QString& path) {
     tProductTable table;
     if (!QFileInfo::exists(path)) {
         LogFmt("Products: no product table at %s", path);
@@ -96,6 +116,8 @@ tProductTable LoadProductTable(const QString& path) {
     LogFmt("Products: %d products from %s", table.products.size(), path);
     return table;
 }
+
+} // namespace
 
 std::uint32_t ProductMask(const tProductTable& table, const std::string& list) {
     if (list.find("any") != std::string::npos) return kAllProducts;

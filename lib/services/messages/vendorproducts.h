@@ -1,8 +1,8 @@
 #pragma once
 
 // The vendor's product table and the inventory of the products installed on this computer, by which
-// vendor messages choose their readers. Both are vendor data, read from a file of the installation
-// (data/products.ini in the project) rather than built in.
+// vendor messages choose their readers. The table (data/products.ini in the project) is built into the
+// programs; a file beside the program or KDR_PRODUCTS_FILE may override it.
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +30,14 @@ struct tProductTable {
     bool desktopShortcuts = false;
 };
 
-// KDR_PRODUCTS_FILE when set, else "products.ini" shipped with the running program (ShippedDataFile).
+// The table built into the programs.
+QString BuiltInProductsPath();
+// KDR_PRODUCTS_FILE when set, else "products.ini" shipped with the running program (ShippedDataFile)
+// when it is there, else the built-in table.
 QString ProductsFilePath();
-// A missing file gives an empty table. Rows that lack a key or files, name a bit outside 0..20, or repeat
-// a bit or a key are left out and logged, as are keys that hold "any" or "none".
+// Rows that lack a key or files, name a bit outside 0..20, or repeat a bit or a key are left out and
+// logged, as are keys that hold "any" or "none". A file that is missing or keeps no row gives the
+// built-in table.
 tProductTable LoadProductTable(const QString& path);
 
 // The mask of a blank-separated list of keys: every product when the text holds "any" anywhere, else no

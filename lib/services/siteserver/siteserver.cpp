@@ -1,7 +1,9 @@
 #include "siteserver.h"
 
 #include "daynumber.h"
+#include "qevutils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -110,6 +112,10 @@ void SiteServer::AddHandler(const std::string& path, Handler handler) {
     m_handlers[path] = std::move(handler);
 }
 
+void SiteServer::HideFolder(const std::string& name) {
+    m_hidden.push_back(LowerCase(name));
+}
+
 void SiteServer::Answer(const httplib::Request& request, httplib::Response& response) const {
     Handler handler;
     {
@@ -127,6 +133,13 @@ void SiteServer::ServeFile(const std::string& path, httplib::Response& response)
     const std::filesystem::path relative = RelativePath(path);
     if (relative.empty()) {
         response.status = 400;
+        return;
+    }
+    // Checked per request, so files that appear later are hidden as well; the path is decoded and
+    // free of parent steps by now, and a case-blind file system must not open a door either.
+    if (std::find(m_hidden.begin(), m_hidden.end(), LowerCase(relative.begin()->string())) !=
+        m_hidden.end()) {
+        response.status = 404;
         return;
     }
     const std::filesystem::path file = m_root / relative;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kdr {
 
@@ -34,6 +35,8 @@ public:
 
     // Answers GET and HEAD for exactly this decoded path instead of any file; allowed while running.
     void AddHandler(const std::string& path, Handler handler);
+    // Answers 404 to every request below this top folder, whatever its case; call before Start.
+    void HideFolder(const std::string& name);
 
 private:
     void Answer(const httplib::Request& request, httplib::Response& response) const;
@@ -45,6 +48,7 @@ private:
     int m_port = 0;
     mutable std::mutex m_handlersLock;
     std::map<std::string, Handler> m_handlers;
+    std::vector<std::string> m_hidden; // lower case
 };
 
 } // namespace kdr

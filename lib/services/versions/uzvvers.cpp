@@ -436,11 +436,17 @@ std::string TzvVers::WebGetText(const std::string& address) {
     return m_access->GetFile(thttpAccess::FullAddress(address));
 }
 
-std::string TzvVers::FetchMessage(const std::string& name) {
+std::string TzvVers::FetchMessage(const std::string& name, std::string* failure) {
     const std::string folder = MessagesFolder();
     const std::string address =
         WithSlash(m_host) + (folder.empty() ? std::string() : folder + '/') + name + ".dat";
     const std::string data = m_access->GetFile(thttpAccess::FullAddress(address));
+    if (failure) {
+        failure->clear();
+        if (data.empty())
+            *failure = m_access->ErrorText.empty() ? thttpAccess::FullAddress(address) + ": the file is empty"
+                                                   : m_access->ErrorText;
+    }
     std::string text;
     if (data.empty() || !UnpackMessage(data, m_vendor.messageKeySeed, text)) {
         LogFmt("Zvvers.FetchMessage: %s could not be fetched or unpacked", address);

@@ -102,8 +102,9 @@ public:
     // ---- Vendor messages
     // The messages' web folder from the messages block header.
     std::string MessagesFolder() const { return BlockFolder(m_messages); }
-    // The unpacked message text of the named message; empty when it cannot be fetched or unpacked.
-    std::string FetchMessage(const std::string& name);
+    // The unpacked message text of the named message; empty when it cannot be fetched or unpacked. When
+    // the file did not arrive, failure tells why (it stays empty when only the unpacking failed).
+    std::string FetchMessage(const std::string& name, std::string* failure = nullptr);
 
     // ---- State
     bool Loaded() const { return m_loaded; }
