@@ -24,8 +24,11 @@ QChartView* NewView(QWidget* parent) {
 
 void Reset(QChart* chart, const QString& title) {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is the caller's again.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(title);
 }
 

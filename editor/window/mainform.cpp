@@ -93,7 +93,10 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
 }
 
 tMainForm::~tMainForm() {
-    m_model->SetStatistics(nullptr, nullptr);
+    // Storing the settings may let queued view updates run: by then no view may reach the history.
+    m_grid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
     m_hits.reset();
     m_document.reset();
     m_config.reset();

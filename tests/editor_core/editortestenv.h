@@ -40,7 +40,7 @@ protected:
     QString Histories() const { return Path(QStringLiteral("histories")); }
     QString ExePath() const { return Path(QStringLiteral("programs/zentavo/kdredit")); }
 
-    tBaseDataSetup Setup(const QStringList& arguments = {}) const {
+    tBaseDataSetup EditorSetup(const QStringList& arguments = {}) const {
         tBaseDataSetup setup;
         setup.programKey = tConfigData::ProgramKey();
         setup.kind = tProgramKind::pkEditor;
@@ -56,7 +56,7 @@ protected:
         return web;
     }
     std::unique_ptr<tConfigData> CreateConfig(const QStringList& arguments = {}) const {
-        return std::make_unique<tConfigData>(Setup(arguments), NoWeb());
+        return std::make_unique<tConfigData>(EditorSetup(arguments), NoWeb());
     }
 
     // Writes the history under the histories folder; returns its path.

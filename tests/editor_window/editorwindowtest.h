@@ -29,7 +29,7 @@ protected:
     tMainForm& Create() {
         // A pad or date popup nobody answers is escaped, as entry starts on an empty history.
         SetOverlayHook([](QWidget& overlay) { QTest::keyClick(&overlay, Qt::Key_Escape); });
-        tEditorSetup setup{Setup({QStringLiteral("/ns")}), NoWeb()};
+        tEditorSetup setup{EditorSetup({QStringLiteral("/ns")}), NoWeb()};
         m_window = std::make_unique<tMainForm>(std::move(setup));
         QObject::connect(m_window.get(), &tMainForm::entryRequested, m_window.get(),
                          [this] { ++m_entryStarts; });
