@@ -71,6 +71,13 @@ void BM_LineEditKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_LineEditKeystroke)->Unit(benchmark::kMicrosecond);
 
+void DeleteMostAsStep(tHistoryUndo& undo, tKdr& history) {
+    undo.Run(QStringLiteral("Delete Range"), [&] {
+        history.DeleteRange(100, history.DrawCount() - 100);
+        return true;
+    });
+}
+
 void BM_RangeDelete(benchmark::State& state) {
     tKdr full;
     FullHistory(full);
@@ -91,10 +98,7 @@ void BM_UndoRangeDelete(benchmark::State& state) {
         state.PauseTiming();
         tKdr history = full;
         tHistoryUndo undo(history);
-        undo.Run(QStringLiteral("Delete Range"), [&] {
-            history.DeleteRange(100, history.DrawCount() - 100);
-            return true;
-        });
+        DeleteMostAsStep(undo, history);
         state.ResumeTiming();
         undo.Stack()->undo();
         benchmark::DoNotOptimize(history.DrawCount());
@@ -111,10 +115,7 @@ void BM_RecordedRangeDelete(benchmark::State& state) {
         tKdr history = full;
         tHistoryUndo undo(history);
         state.ResumeTiming();
-        undo.Run(QStringLiteral("Delete Range"), [&] {
-            history.DeleteRange(100, history.DrawCount() - 100);
-            return true;
-        });
+        DeleteMostAsStep(undo, history);
         benchmark::DoNotOptimize(history.DrawCount());
     }
 }
