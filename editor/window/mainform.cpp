@@ -6,6 +6,7 @@
 #include "chartdata.h"
 #include "chartspane.h"
 #include "debuglog.h"
+#include "editcontroller.h"
 #include "help.h"
 #include "historymodel.h"
 #include "process.h"
@@ -87,6 +88,7 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     connect(m_document.get(), &tEditorDocument::aboutToOpen, this, [this] { m_model->ClearSort(); });
     connect(m_document.get(), &tEditorDocument::opened, this, &tMainForm::AfterOpen);
     connect(m_document.get(), &tEditorDocument::saved, this, &tMainForm::UpdateTexts);
+    new tEditController(*this);
     UpdateTexts();
 }
 

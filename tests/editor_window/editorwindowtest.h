@@ -3,6 +3,7 @@
 #include "editortestenv.h"
 #include "historymodel.h"
 #include "mainform.h"
+#include "overlayhook.h"
 #include "scriptedprompt.h"
 
 #include <QHeaderView>
@@ -21,10 +22,13 @@ class EditorWindowTest : public EditorTest {
 protected:
     void TearDown() override {
         m_window.reset();
+        SetOverlayHook({});
         EditorTest::TearDown();
     }
     // The window as main() makes it, without the splash.
     tMainForm& Create() {
+        // A pad or date popup nobody answers is escaped, as entry starts on an empty history.
+        SetOverlayHook([](QWidget& overlay) { QTest::keyClick(&overlay, Qt::Key_Escape); });
         tEditorSetup setup{EditorSetup({QStringLiteral("/ns")}), NoWeb()};
         m_window = std::make_unique<tMainForm>(std::move(setup));
         QObject::connect(m_window.get(), &tMainForm::entryRequested, m_window.get(),

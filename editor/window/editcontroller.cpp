@@ -1,0 +1,303 @@
+#include "editcontroller.h"
+
+#include "dateoverlay.h"
+#include "drawingcsv.h"
+#include "historymodel.h"
+#include "mainform.h"
+#include "padoverlay.h"
+#include "prompt.h"
+#include "rangedialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+namespace kdr {
+
+namespace {
+
+// Merge keys of date nudges: one per drawing.
+constexpr int kNudgeKeyBase = 1;
+
+} // namespace
+
+tEditController::tEditController(tMainForm& form)
+    : QObject(&form), m_form(form), m_undo(form.Document().History()) {
+    m_commands = std::make_unique<tEditCommands>(History(), m_form.Model().Sort(), *this, CurrentPrompt(),
+                                                 m_form.Dates());
+    Wire();
+    m_form.Grid()->installEventFilter(this);
+    connect(&m_undo, &tHistoryUndo::historyRestored, this, &tEditController::Refresh);
+    connect(&m_form.Document(), &tEditorDocument::opened, this, [this] { m_undo.Reset(); });
+    connect(&m_form.Document(), &tEditorDocument::saved, this, [this] {
+        if (!History().IsModified()) m_undo.MarkSaved();
+    });
+}
+
+tEditController::~tEditController() = default;
+
+tKdr& tEditController::History() {
+    return m_form.Document().History();
+}
+
+void tEditController::Refresh() {
+    m_form.UpdateTexts();
+}
+
+int tEditController::CurrentRow() const {
+    const QModelIndex current = m_form.Grid()->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+int tEditController::ColumnOf(tColType type) const {
+    const tColumnList& columns = m_form.Model().Columns();
+    const auto at = std::find(columns.begin(), columns.end(), type);
+    return at == columns.end() ? -1 : static_cast<int>(at - columns.begin());
+}
+
+QModelIndex tEditController::CellIndex(int drawing, tEntryCell cell, int bonus) const {
+    tColType type = tColType::ctDate;
+    if (cell == tEntryCell::Numbers) type = tColType::ctNumbers;
+    if (cell == tEntryCell::Bonus)
+        type = static_cast<tColType>(static_cast<int>(tColType::ctBonus1) + bonus - 1);
+    if (cell == tEntryCell::Ballset) type = tColType::ctBallSet;
+    return m_form.Model().index(drawing - 1, std::max(0, ColumnOf(type)));
+}
+
+QPoint tEditController::CellTopLeft(const QModelIndex& index, int rowsBelow) const {
+    QTableView* grid = m_form.Grid();
+    QRect rect = grid->visualRect(index);
+    rect.translate(0, rowsBelow * rect.height());
+    return grid->viewport()->mapTo(&m_form, rect.topLeft());
+}
+
+void tEditController::ShowCell(int drawing, tEntryCell cell, int bonus) {
+    Refresh();
+    if (drawing < 1) return;
+    const QModelIndex index = CellIndex(drawing, cell, bonus);
+    m_form.Grid()->setCurrentIndex(index);
+    m_form.Grid()->scrollTo(index);
+}
+
+std::optional<DayNumber> tEditController::PickDate(int drawing, DayNumber current) {
+    tDateOverlay popup(m_form.Dates().Locale().dateFormat(QLocale::ShortFormat), &m_form);
+    const std::optional<QDate> date =
+        popup.Execute(ToQDate(current), CellTopLeft(CellIndex(drawing, tEntryCell::Date, 0), 1));
+    if (!date) return std::nullopt;
+    return ToDayNumber(date->year(), date->month(), date->day());
+}
+
+tPadResult tEditController::EditNumbers(int drawing, int bonus) {
+    tNumberPad pad(History(), drawing, bonus);
+    tPadOverlay overlay(pad, &m_form);
+    const QModelIndex index = CellIndex(drawing, bonus == 0 ? tEntryCell::Numbers : tEntryCell::Bonus, bonus);
+    const tPadResult result =
+        overlay.Execute(CellTopLeft(index, 0), m_form.Grid()->columnWidth(index.column()));
+    pad.Store(History());
+    Refresh();
+    return result;
+}
+
+void tEditController::DrawingEntered(const tKdr& before) {
+    m_undo.Push(u"Add Drawing"_s, before);
+}
+
+void tEditController::Run(const QString& name, const std::function<bool()>& change, int mergeKey) {
+    // A command runs to its end; the overlays' event loops must not start another.
+    if (m_running || !History().IsValid()) return;
+    m_running = true;
+    m_undo.Run(name, change, mergeKey);
+    m_running = false;
+    Refresh();
+}
+
+void tEditController::DeleteRange(int first, int last) {
+    Run(u"Delete Range"_s, [this, first, last] { return m_commands->DeleteRange(first, last); });
+}
+
+void tEditController::Paste() {
+    if (!History().IsValid()) return;
+    const tPastedDrawings pasted = ParseDrawings(History(), QGuiApplication::clipboard()->text());
+    if (pasted.badLine > 0) {
+        CurrentPrompt().Warning(
+            u"Paste Drawings"_s,
+            u"Line %1: %2.\nNo drawing was added."_s.arg(pasted.badLine).arg(pasted.reason));
+        return;
+    }
+    if (pasted.records.empty()) return;
+    m_form.Model().ClearSort();
+    Run(u"Paste Drawings"_s, [this, &pasted] { return AppendDrawings(History(), pasted.records); });
+    Select(History().DrawCount());
+}
+
+void tEditController::Copy() {
+    std::vector<int> drawings;
+    const QModelIndexList rows = m_form.Grid()->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : rows)
+        drawings.push_back(m_form.Model().RowToDrawing(index.row()));
+    if (drawings.empty() && m_form.Grid()->currentIndex().isValid())
+        drawings.push_back(m_form.Model().RowToDrawing(m_form.Grid()->currentIndex().row()));
+    std::sort(drawings.begin(), drawings.end());
+    drawings.erase(std::unique(drawings.begin(), drawings.end()), drawings.end());
+    const QString text = DrawingsText(History(), drawings);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void tEditController::Select(int drawing) {
+    if (drawing < 1) return;
+    Refresh();
+    const QModelIndex index = m_form.Model().index(drawing - 1, std::max(0, ColumnOf(tColType::ctDay)));
+    m_form.Grid()->setCurrentIndex(index);
+    m_form.Grid()->scrollTo(index);
+}
+
+void tEditController::Wire() {
+    const tEditorActions& a = m_form.Actions();
+    for (QAction* action : {a.acAdd, a.acEditDate, a.acEditNrs, a.acInsert, a.acInsertDate, a.acInsertNrs,
+                            a.acDelete, a.acDeleteDate, a.acDeleteNrs, a.acGoto, a.acGoDate})
+        action->setEnabled(true);
+    a.acAdd->setToolTip(u"Add new drawing(s) at the end of the file."_s);
+    a.acInsert->setToolTip(u"Push this drawing down and insert a new drawing here."_s);
+    a.acInsertDate->setToolTip(u"Insert Only the date. Push other dates down."_s);
+    a.acInsertNrs->setToolTip(u"Keep the date. Insert new drawing here."_s);
+    a.acDelete->setToolTip(u"Delete entire drawing."_s);
+    a.acDeleteDate->setToolTip(u"delet only the date. Move all dates below up one."_s);
+    a.acDeleteNrs->setToolTip(u"Delete lotto numbers. Move drawings below up by one date."_s);
+
+    connect(a.acAdd, &QAction::triggered, this, [this] {
+        // Each finished drawing is its own step (DrawingEntered); the sequence is not one.
+        if (m_running || !History().IsValid()) return;
+        m_running = true;
+        m_commands->AddSequence();
+        m_running = false;
+        Refresh();
+    });
+    connect(a.acEditDate, &QAction::triggered, this, [this] {
+        Run(u"Edit Date"_s,
+            [this] { return m_commands->EditDate(m_form.Model().RowToDrawing(CurrentRow() - 1)); });
+    });
+    connect(a.acEditNrs, &QAction::triggered, this, [this] {
+        const QModelIndex current = m_form.Grid()->currentIndex();
+        const tColType type = m_form.Model().ColumnType(current.column());
+        const int bonus = type == tColType::ctNumbers
+                              ? 0
+                              : static_cast<int>(type) - static_cast<int>(tColType::ctBonus1) + 1;
+        if (bonus < 0 || bonus > 4) return;
+        Run(u"Edit Numbers"_s, [this, bonus] {
+            return m_commands->EditNumbers(m_form.Model().RowToDrawing(CurrentRow() - 1), bonus) ==
+                   tPadResult::nrAccepted;
+        });
+    });
+    connect(a.acInsert, &QAction::triggered, this,
+            [this] { Run(u"Insert Drawing"_s, [this] { return m_commands->Insert(CurrentRow(), false); }); });
+    connect(a.acInsertNrs, &QAction::triggered, this,
+            [this] { Run(u"Insert Numbers"_s, [this] { return m_commands->Insert(CurrentRow(), true); }); });
+    connect(a.acInsertDate, &QAction::triggered, this,
+            [this] { Run(u"Insert Date"_s, [this] { return m_commands->InsertDateOnly(CurrentRow()); }); });
+    connect(a.acDelete, &QAction::triggered, this,
+            [this] { Run(u"Delete Draw"_s, [this] { return m_commands->DeleteDrawing(CurrentRow()); }); });
+    connect(a.acDeleteDate, &QAction::triggered, this,
+            [this] { Run(u"Delete Date"_s, [this] { return m_commands->DeleteDateOnly(CurrentRow()); }); });
+    connect(a.acDeleteNrs, &QAction::triggered, this, [this] {
+        Run(u"Delete Numbers"_s, [this] { return m_commands->DeleteNumbersOnly(CurrentRow()); });
+    });
+    connect(a.acGoto, &QAction::triggered, this, [this] {
+        const std::optional<QString> text =
+            CurrentPrompt().AskText(u"Go to Record Number"_s, u"Enter desired record number:"_s);
+        if (text) Select(m_commands->GotoNumber(*text));
+    });
+    connect(a.acGoDate, &QAction::triggered, this, [this] {
+        const int drawing = m_form.Model().RowToDrawing(std::max(0, CurrentRow() - 1));
+        const std::optional<QDate> date =
+            CurrentPrompt().AskDate(u"Go to Draw Date"_s, u"Enter or select the drawing date:"_s,
+                                    ToQDate(History().DrawDate(drawing)));
+        if (date) Select(m_commands->GotoDate(*date));
+    });
+    a.acRange->setEnabled(true);
+    connect(a.acRange, &QAction::triggered, this, [this] {
+        if (!History().IsValid()) return;
+        const auto range = tRangeDialog::Execute(History(), m_form.Dates(), false, &m_form);
+        if (!range) return;
+        Run(u"Change Range"_s, [this, range] {
+            History().SetRangeStart(range->first);
+            History().SetRangeStop(range->second);
+            return true;
+        });
+    });
+    a.acDelRange->setEnabled(true);
+    auto* ranges = new QMenu(&m_form);
+    a.acDelRange->setMenu(ranges);
+    connect(ranges, &QMenu::aboutToShow, this, [this, ranges] {
+        ranges->clear();
+        if (!History().IsValid()) return;
+        for (int entry = 0; entry < History().EntryCount(); ++entry) {
+            const tEntrySpan span = EntrySpan(History(), entry);
+            ranges->addAction(DeleteRangeItemText(span, m_form.Dates()), this,
+                              [this, span] { DeleteRange(span.first, span.last); });
+        }
+        ranges->addAction(u"Delete a specific range of drawings."_s, this, [this] {
+            const auto range = tRangeDialog::Execute(History(), m_form.Dates(), true, &m_form);
+            if (range && range->first > 0) DeleteRange(range->first, range->second);
+        });
+    });
+    // Sorting the drawings is a step of its own too.
+    disconnect(a.acSort, &QAction::triggered, &m_form, nullptr);
+    connect(a.acSort, &QAction::triggered, this, [this] {
+        m_form.Model().ClearSort();
+        Run(u"Sort Drawings"_s, [this] {
+            History().SortDrawings();
+            return true;
+        });
+    });
+
+    m_undoAction = m_undo.Stack()->createUndoAction(this, u"Undo"_s);
+    m_undoAction->setObjectName(u"acUndo"_s);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = m_undo.Stack()->createRedoAction(this, u"Redo"_s);
+    m_redoAction->setObjectName(u"acRedo"_s);
+    m_redoAction->setShortcut(QKeySequence(u"Ctrl+Shift+Z"_s));
+    m_pasteAction = new QAction(u"Paste Drawings"_s, this);
+    m_pasteAction->setObjectName(u"acPaste"_s);
+    m_pasteAction->setShortcut(QKeySequence::Paste);
+    connect(m_pasteAction, &QAction::triggered, this, &tEditController::Paste);
+    m_copyAction = new QAction(u"Copy Drawings"_s, this);
+    m_copyAction->setObjectName(u"acCopy"_s);
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    connect(m_copyAction, &QAction::triggered, this, &tEditController::Copy);
+    m_form.addActions({m_undoAction, m_redoAction, m_copyAction, m_pasteAction});
+    for (QAction* menu : m_form.menuBar()->actions()) {
+        if (menu->menu() && menu->text() == u"Edit"_s) {
+            QMenu* edit = menu->menu();
+            QAction* first = edit->actions().value(0);
+            edit->insertActions(first, {m_undoAction, m_redoAction, m_copyAction, m_pasteAction});
+            edit->insertSeparator(first);
+        }
+    }
+}
+
+bool tEditController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_form.Grid() || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    const int days = text == u"+"_s || text == u"*"_s || text == u"="_s ? 1
+                     : text == u"-"_s || text == u"_"_s                 ? -1
+                                                                        : 0;
+    if (days == 0 || m_form.Model().ColumnType(m_form.Grid()->currentIndex().column()) != tColType::ctDate)
+        return QObject::eventFilter(watched, event);
+    const int row = CurrentRow();
+    const int drawing = m_form.Model().RowToDrawing(row - 1);
+    Run(
+        u"Change Date"_s, [this, row, days] { return m_commands->NudgeDate(row, days); },
+        kNudgeKeyBase + drawing);
+    return true;
+}
+
+} // namespace kdr

@@ -1,0 +1,65 @@
+#pragma once
+
+// Binds the editing commands to the main window: the Edit actions, the grid's "+"/"-" keys, the
+// number pad and date overlays over the grid cell, and undo and redo of every change.
+
+#include "editcommands.h"
+#include "entryspans.h"
+#include "historyundo.h"
+
+#include <QObject>
+#include <memory>
+
+class QAction;
+class QModelIndex;
+
+namespace kdr {
+
+class tMainForm;
+
+class tEditController final : public QObject, public tEntryInputs {
+    Q_OBJECT
+
+public:
+    explicit tEditController(tMainForm& form);
+    ~tEditController() override;
+
+    tHistoryUndo& Undo() { return m_undo; }
+    QAction* UndoAction() const { return m_undoAction; }
+    QAction* RedoAction() const { return m_redoAction; }
+
+    // tEntryInputs
+    std::optional<DayNumber> PickDate(int drawing, DayNumber current) override;
+    tPadResult EditNumbers(int drawing, int bonus) override;
+    void ShowCell(int drawing, tEntryCell cell, int bonus) override;
+    void DrawingEntered(const tKdr& before) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    tKdr& History();
+    // The grid's current drawing in file order after the sort is dropped, or as shown.
+    int CurrentRow() const;
+    int ColumnOf(tColType type) const;
+    QModelIndex CellIndex(int drawing, tEntryCell cell, int bonus) const;
+    QPoint CellTopLeft(const QModelIndex& index, int rowsBelow) const;
+    void Refresh();
+    void Wire();
+    void Run(const QString& name, const std::function<bool()>& change, int mergeKey = -1);
+    void Select(int drawing);
+    void DeleteRange(int first, int last);
+    void Paste();
+    void Copy();
+
+    tMainForm& m_form;
+    tHistoryUndo m_undo;
+    std::unique_ptr<tEditCommands> m_commands;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    bool m_running = false;
+};
+
+} // namespace kdr

@@ -1,0 +1,65 @@
+#include "drawingcsv.h"
+#include "editortestenv.h"
+
+#include <gtest/gtest.h>
+
+namespace kdr::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DrawingCsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildLoaded(m_history, Game{.drawSize = 5, .bonusCount = 1, .highest = 69, .powerball = true},
+                    {{2020, 1, 1, {1, 2, 3, 4, 5, 26}}});
+        m_history.SetBonusHighest(0, 26);
+        m_history.AddEntry(ToDayNumber(2021, 1, 1), 59);
+    }
+    tKdr m_history;
+};
+
+TEST_F(DrawingCsvTest, GoodLinesAreAppendedAndCopyReadsBack) {
+    const tPastedDrawings pasted =
+        ParseDrawings(m_history, u"2020-01-04,69,10,20,30,40,26\r\n\n1/8/2021, 59,1,2,3,4,1\n"_s);
+    ASSERT_EQ(pasted.badLine, 0) << pasted.reason.toStdString();
+    ASSERT_TRUE(AppendDrawings(m_history, pasted.records));
+    ASSERT_EQ(m_history.DrawCount(), 3);
+    EXPECT_EQ(m_history.NumbersText(2), "69-10-20-30-40");
+    EXPECT_EQ(m_history.BonusNumber(3, 1), 1);
+    EXPECT_EQ(m_history.LastDate(), ToDayNumber(2021, 1, 8));
+    EXPECT_EQ(DrawingsText(m_history, {2, 3}), u"2020-01-04,69,10,20,30,40,26\n2021-01-08,59,1,2,3,4,1\n"_s);
+}
+
+TEST_F(DrawingCsvTest, TheFirstBadLineIsReportedAndNothingTaken) {
+    struct Case {
+        QString text;
+        int line;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {u"2020-01-04,1,2,3,4,5,6\n2020-01-08,1,2,3,4,5,6\n2020-01-11,1,2,3,4\n"_s, 3,
+         u"4 values after the date; expected 5 or 6"_s},
+        // The second structure's pool ends at 59; the bonus pool at 26.
+        {u"2021-01-02,60,1,2,3,4\n"_s, 1, u"the number \"60\" lies outside 1..59"_s},
+        {u"2020-01-04,1,2,3,4,5,27\n"_s, 1, u"the bonus number \"27\" lies outside 1..26"_s},
+        {u"2020-01-04,1,2,3,4,4\n"_s, 1, u"the number 4 is drawn twice"_s},
+        {u"someday,1,2,3,4,5\n"_s, 1, u"\"someday\" is no date (yyyy-mm-dd or m/d/yyyy)"_s},
+    };
+    for (const Case& c : cases) {
+        const tPastedDrawings pasted = ParseDrawings(m_history, c.text);
+        EXPECT_EQ(pasted.badLine, c.line) << c.text.toStdString();
+        EXPECT_EQ(pasted.reason, c.reason);
+        EXPECT_TRUE(pasted.records.empty());
+    }
+}
+
+TEST_F(DrawingCsvTest, TabSeparatedFromASpreadsheet) {
+    const tPastedDrawings pasted = ParseDrawings(m_history, u"01/04/2020\t5\t15\t25\t35\t45\t 9\n"_s);
+    ASSERT_EQ(pasted.badLine, 0) << pasted.reason.toStdString();
+    ASSERT_EQ(pasted.records.size(), 1U);
+    EXPECT_EQ(pasted.records[0].numbers[5], 9);
+}
+
+} // namespace
+} // namespace kdr::test
