@@ -255,10 +255,30 @@ TEST_F(StateAbbrevTest, AnOldFavoritesLineMovesToTheFavouritesStoreAndLeavesTheF
     // The old list does not come back over later changes.
     store->DeleteFavorite(0);
     EXPECT_EQ(Store()->FavoriteCount(), 1);
+}
 
-    store->ReplaceAll("fl=Florida\r\n{favorites}=ga5\r\n");
+// The site's copy of abbrev.dat is no place for the user's favourites: its old favourites line is
+// dropped, never moved into the store.
+TEST_F(StateAbbrevTest, ADownloadedFavoritesLineNeverReplacesTheFavourites) {
+    const auto store = StoreWith(kFile);
+    ASSERT_TRUE(store->AddFavorite(u"fl0649"_s, u"FL"_s, u"Lotto"_s, u"fl"_s));
+    const QString before = ReadFavorites();
+    store->ReplaceAll("fl=Florida\r\n{favorites}=\"../../../../etc/passwd [X]<y>{z}\",ga5\r\n");
     EXPECT_EQ(ReadFile(DocumentsFile()), "fl=Florida\r\n");
-    EXPECT_EQ(ReadFavorites(), u"ga5"_s);
+    EXPECT_EQ(ReadFavorites(), before);
+    ASSERT_EQ(store->FavoriteCount(), 1);
+    EXPECT_EQ(Store()->FavoriteFile(0), u"fl0649"_s);
+}
+
+TEST_F(StateAbbrevTest, OnlyPlainHistoryNamesAreKeptAsFavourites) {
+    ASSERT_TRUE(
+        WriteFavorites(u"|../../etc/passwd [X]<y>{z}|,|fl0649 [FL]<Lotto>{fl}|,|ny5.kdr.sh [N]<x>{ny}|"_s));
+    const auto store = StoreWith(kFile);
+    ASSERT_EQ(store->FavoriteCount(), 1);
+    EXPECT_EQ(store->FavoriteFile(0), u"fl0649"_s);
+    EXPECT_FALSE(store->AddFavorite(u"../x"_s, u"X"_s, u"y"_s, u"z"_s));
+    EXPECT_FALSE(store->AddFavorite(u"ab\nc"_s, u"X"_s, u"y"_s, u"z"_s));
+    EXPECT_EQ(Store()->FavoriteCount(), 1);
 }
 
 TEST_F(StateAbbrevTest, FavouritesKeepTheirFieldsThroughTheStoredForm) {

@@ -1,6 +1,11 @@
 #include "abbrevtestenv.h"
 
 #include <QProcess>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace kdr::test {
 namespace {
@@ -44,6 +49,47 @@ TEST_F(TwoPrograms, AFavouritesChangeInOneReachesTheOther) {
 
     listener.write("quit\n");
     EXPECT_TRUE(listener.waitForFinished(20000));
+}
+
+// Programs that change the shared files at the same moment: every change a program reports as done
+// must be in the files afterwards, whichever program wrote last.
+TEST_F(TwoPrograms, ChangesMadeAtTheSameTimeAreAllKept) {
+    constexpr int kWorkers = 4, kRounds = 10;
+    std::vector<QString> reportedAbbrevs, reportedFavorites;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        std::vector<std::pair<bool, QString>> made; // abbreviation or favourite, its name
+        for (int worker = 0; worker < kWorkers; ++worker) {
+            const QString abbrev = QStringLiteral("a%1%2").arg(worker).arg(round);
+            const QString file = QStringLiteral("r%1x%2").arg(worker).arg(round);
+            for (const auto& [isAbbrev, args] :
+                 {std::pair{true, QStringList{u"abbrev"_s, u"set"_s, abbrev, u"Place "_s + abbrev}},
+                  std::pair{false,
+                            QStringList{u"favorites"_s, u"add"_s, file, u"C"_s, u"Lotto"_s, u"xx"_s}}}) {
+                running.push_back(std::make_unique<QProcess>());
+                running.back()->start(QStringLiteral(KDRTOOL), args);
+                made.emplace_back(isAbbrev, isAbbrev ? abbrev : file);
+            }
+        }
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            ASSERT_TRUE(running[i]->waitForFinished(60000));
+            if (running[i]->exitStatus() == QProcess::NormalExit && running[i]->exitCode() == 0)
+                (made[i].first ? reportedAbbrevs : reportedFavorites).push_back(made[i].second);
+        }
+    }
+    // Waiting is allowed; losing a change is not. Most changes get through at once.
+    EXPECT_GT(reportedAbbrevs.size(), static_cast<std::size_t>(kWorkers * kRounds / 2));
+    EXPECT_GT(reportedFavorites.size(), static_cast<std::size_t>(kWorkers * kRounds / 2));
+
+    const QByteArray abbrevFile = ReadFile(DocumentsFile());
+    for (const QString& abbrev : reportedAbbrevs)
+        EXPECT_TRUE(abbrevFile.contains((abbrev + u'=').toLatin1())) << abbrev.toStdString();
+    QProcess reader;
+    reader.start(QStringLiteral(KDRTOOL), {u"favorites"_s, u"list"_s});
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    const QString favorites = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const QString& file : reportedFavorites)
+        EXPECT_TRUE(favorites.contains(file + u'\t')) << file.toStdString();
 }
 
 } // namespace

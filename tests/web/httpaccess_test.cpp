@@ -161,6 +161,26 @@ TEST_F(HttpAccessTest, BodyOverTheLimitIsRefused) {
     EXPECT_EQ(web.GetFile(Url("/limit.dat")), Pattern(1000));
     EXPECT_EQ(web.GetFile(Url("/over.dat")), "");
     EXPECT_NE(web.ErrorText.find("larger than 1000 bytes"), std::string::npos) << web.ErrorText;
+    EXPECT_EQ(web.Failure, tWebFailure::wfTooLarge);
+    EXPECT_EQ(web.GetFile(Url("/limit.dat")), Pattern(1000));
+    EXPECT_EQ(web.Failure, tWebFailure::wfNone);
+}
+
+TEST_F(HttpAccessTest, ASteadyTrickleEndsAtTheDeadlineAsATimeOut) {
+    server.AddHandler("/trickle.dat", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(100000, "application/octet-stream",
+                                      [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          // Fast enough for the stall guard, far too slow to ever finish.
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                          return sink.is_writable() && sink.write("x", 1);
+                                      });
+    });
+    web.DeadlineSeconds = 2;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(web.GetFile(Url("/trickle.dat")), "");
+    // A bound against hanging; without the deadline the transfer runs for well over an hour.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(web.Failure, tWebFailure::wfTimedOut) << web.ErrorText;
 }
 
 TEST_F(HttpAccessTest, ConnectionDroppedMidBodyEndsPromptlyWithError) {

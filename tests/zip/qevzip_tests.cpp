@@ -1,4 +1,5 @@
 #include "corruption.h"
+#include "hostilezip.h"
 #include "qevzip.h"
 #include "sampledata.h"
 #include "zipwriter.h"
@@ -306,6 +307,66 @@ TEST(ZipReader, RefusesEntriesOverTheSizeLimit) {
     } catch (const EZipError& e) {
         EXPECT_EQ(e.Kind(), zeTooLarge);
     }
+}
+
+void ExpectRefused(const tQevZipFile& zip, int index, tZipErrorKind kind) {
+    try {
+        zip.ExtractFile(index);
+        ADD_FAILURE() << "entry " << index << " extracted";
+    } catch (const EZipError& e) {
+        EXPECT_EQ(e.Kind(), kind) << e.what();
+    }
+    EXPECT_THROW(zip.ExtractHead(index, 10), EZipError);
+}
+
+TEST(ZipReader, RefusesEveryEntryThatSharesOrOverlapsAnotherOnesRecord) {
+    const std::string data(60000, 'z');
+    const std::string shared =
+        ziptest::SharedDataArchive(data, 200, [](int i) { return "f" + std::to_string(i) + ".kdr"; });
+    ASSERT_LT(shared.size(), 20000u) << "200 x 60 000 bytes from a small archive";
+    tQevZipFile zip;
+    ASSERT_TRUE(zip.Open(shared));
+    ASSERT_EQ(zip.EntryCount(), 200);
+    for (int i = 0; i < zip.EntryCount(); ++i)
+        ExpectRefused(zip, i, zeOverlap);
+
+    // The second entry's record lies inside the first one's stored data.
+    const std::string overlapping = ziptest::OverlappingArchive("outer.kdr", "inner.kdr", data);
+    ASSERT_TRUE(zip.Open(overlapping));
+    ASSERT_EQ(zip.EntryCount(), 2);
+    ExpectRefused(zip, 0, zeOverlap);
+    ExpectRefused(zip, 1, zeOverlap);
+
+    // Records that merely follow one another are sound, in any directory order.
+    tZipWriter writer;
+    writer.Add("a.kdr", "first", kStamp);
+    writer.Add("b.kdr", "second", kStamp);
+    const std::string reordered =
+        ziptest::WithDirectory(writer.Bytes(), {{1, "b.kdr", -1}, {0, "a.kdr", -1}});
+    ASSERT_TRUE(zip.Open(reordered));
+    EXPECT_EQ(zip.ExtractFile(0), "second");
+    EXPECT_EQ(zip.ExtractFile(1), "first");
+}
+
+TEST(ZipReader, ExtractHeadInflatesOnlyTheFirstBytes) {
+    const std::vector<tSample> samples = {{"deflated.kdr", HistoryLikeBytes(20, 60000), zmDeflated},
+                                          {"stored.kdr", HistoryLikeBytes(21, 900), zmStored},
+                                          {"short.kdr", "abc", zmDeflated},
+                                          {"empty.kdr", "", zmDeflated}};
+    const std::string archive = Archive(samples);
+    tQevZipFile zip;
+    ASSERT_TRUE(zip.Open(archive));
+    for (int i = 0; i < zip.EntryCount(); ++i) {
+        const std::string& data = samples[static_cast<std::size_t>(i)].data;
+        EXPECT_EQ(zip.ExtractHead(i, 256), data.substr(0, 256)) << i;
+        EXPECT_EQ(zip.ExtractHead(i, data.size()), data) << i;
+    }
+    // Data that ends before the head does is refused, as a whole extraction would be.
+    std::string cut = archive;
+    PutAt(cut, kLocalPackedSize, 0, 4);
+    PutAt(cut, CentralAt(cut) + kCentralPackedSize, 8, 4);
+    ASSERT_TRUE(zip.Open(cut));
+    EXPECT_THROW(zip.ExtractHead(0, 256), EZipError);
 }
 
 TEST(ZipReader, AChangedByteNeverGivesWrongBytes) {

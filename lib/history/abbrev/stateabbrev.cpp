@@ -63,6 +63,49 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
     });
 }
 
+void SortLines(std::vector<std::string>& lines) {
+    std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
+}
+
+void InsertSorted(std::vector<std::string>& lines, const std::string& line) {
+    lines.insert(std::upper_bound(lines.begin(), lines.end(), line, LessIgnoringCase), line);
+}
+
+int IndexOfLine(const std::vector<std::string>& lines, const std::string& name) {
+    if (name.find('=') != std::string::npos) return -1;
+    const auto same = [](char a, char b) { return LowerChar(a) == LowerChar(b); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() > name.size() && line[name.size()] == '=' &&
+            std::equal(name.begin(), name.end(), line.begin(), same))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void EraseLine(std::vector<std::string>& lines, const std::string& name) {
+    if (const int i = IndexOfLine(lines, name); i >= 0) lines.erase(lines.begin() + i);
+}
+
+// Favourite files become paths and quick buttons: a list from a file or the store keeps plain names only.
+std::vector<std::string> PlainFavorites(std::vector<std::string> list) {
+    std::erase_if(list, [](const std::string& favorite) {
+        const std::string file = Trim(CutAt(favorite, '['));
+        return !IsValidHistoryName(file) || file.find('.') != std::string::npos;
+    });
+    return list;
+}
+
+// The index of the favourite of the file (as stored, no extension) in the list; the list's size when none.
+std::size_t FavoriteAt(const std::vector<std::string>& list, const std::string& file) {
+    // At the start only: "in0740 [" also occurs inside "fin0740 [".
+    const std::string key = file + " [";
+    return static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(),
+                     [&](const std::string& f) { return f.compare(0, key.size(), key) == 0; }) -
+        list.begin());
+}
+
 // Abbreviations become keys, list items and file name prefixes: letters and digits only.
 bool IsAbbrevText(const std::string& text) {
     return !text.empty() && text.size() <= 3 && std::all_of(text.begin(), text.end(), [](char ch) {
@@ -128,6 +171,10 @@ QString AbbrevLockPath(const QString& abbrevFile) {
     return abbrevFile + u".lock"_s;
 }
 
+QString FavoritesLockPath(const QString& abbrevFile) {
+    return QFileInfo(abbrevFile).absolutePath() + u"/favorites.lock"_s;
+}
+
 tStateAbbrev::tStateAbbrev(const tAbbrevSetup& setup, QObject* parent)
     : QObject(parent), m_role(setup.role), m_wait(setup.wait),
       m_broadcast(std::make_unique<Broadcast>(kChannel)) {
@@ -176,27 +223,17 @@ QString tStateAbbrev::LocateFolder(const tAbbrevSetup& setup) const {
 void tStateAbbrev::LoadEntries() {
     QFile file(m_abbrevFile);
     m_entries = file.open(QIODevice::ReadOnly) ? SplitLines(file.readAll()) : std::vector<std::string>();
-    SortEntries();
-}
-
-void tStateAbbrev::SortEntries() {
-    std::stable_sort(m_entries.begin(), m_entries.end(), LessIgnoringCase);
-}
-
-void tStateAbbrev::InsertSorted(const std::string& line) {
-    m_entries.insert(std::upper_bound(m_entries.begin(), m_entries.end(), line, LessIgnoringCase), line);
+    SortLines(m_entries);
 }
 
 int tStateAbbrev::IndexOfName(const std::string& name) const {
-    if (name.find('=') != std::string::npos) return -1;
-    const auto same = [](char a, char b) { return LowerChar(a) == LowerChar(b); };
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const std::string& line = m_entries[i];
-        if (line.size() > name.size() && line[name.size()] == '=' &&
-            std::equal(name.begin(), name.end(), line.begin(), same))
-            return static_cast<int>(i);
-    }
-    return -1;
+    return IndexOfLine(m_entries, name);
+}
+
+void tStateAbbrev::EditEntries(tEdit edit) {
+    edit(m_entries);
+    m_edits.push_back(std::move(edit));
+    SaveAbbrevs();
 }
 
 void tStateAbbrev::Wait(int ms) const {
@@ -233,23 +270,23 @@ bool tStateAbbrev::SetLocation(const QString& abbrev, const QString& location) {
     const std::string key = LowerCase(Bytes(abbrev));
     const std::string place = Bytes(location);
     if (!IsAbbrevText(key) || !IsLocationText(place)) return false;
-    std::string shared;
-    if (const int i = IndexOfName(key); i >= 0) {
-        const std::string old = ValueOf(m_entries[static_cast<std::size_t>(i)]);
-        if (const std::size_t semicolon = old.find(';'); semicolon != std::string::npos)
-            shared = old.substr(semicolon);
-        m_entries.erase(m_entries.begin() + i);
-    }
-    InsertSorted(key + "=" + ProperCase(place) + shared);
-    SaveAbbrevs();
+    EditEntries([key, place = ProperCase(place)](std::vector<std::string>& lines) {
+        std::string shared;
+        if (const int i = IndexOfLine(lines, key); i >= 0) {
+            const std::string old = ValueOf(lines[static_cast<std::size_t>(i)]);
+            if (const std::size_t semicolon = old.find(';'); semicolon != std::string::npos)
+                shared = old.substr(semicolon);
+            lines.erase(lines.begin() + i);
+        }
+        InsertSorted(lines, key + "=" + place + shared);
+    });
     return true;
 }
 
 void tStateAbbrev::DeleteAbbrev(const QString& abbrev) {
-    const int i = IndexOfName(LowerCase(Bytes(abbrev)));
-    if (i < 0) return;
-    m_entries.erase(m_entries.begin() + i);
-    SaveAbbrevs();
+    const std::string key = LowerCase(Bytes(abbrev));
+    if (IndexOfName(key) < 0) return;
+    EditEntries([key](std::vector<std::string>& lines) { EraseLine(lines, key); });
 }
 
 QString tStateAbbrev::AllAbbrevs() const {
@@ -281,26 +318,30 @@ QString tStateAbbrev::ShareCandidates(const QString& abbrev) const {
 
 void tStateAbbrev::AddShared(const QString& abbrev, const QString& list) {
     const std::string added = LowerCase(Bytes(list));
-    const int i = IndexOfName(Bytes(abbrev));
-    if (added.empty() || i < 0) return;
-    std::string& line = m_entries[static_cast<std::size_t>(i)];
-    if (line.find(';') == std::string::npos) line += ';';
-    const std::size_t semicolon = line.find(';');
-    std::vector<std::string> shared = SplitList(line.substr(semicolon + 1));
-    for (const std::string& raw : SplitList(added)) {
-        const std::string item = Trim(raw);
-        if (item.size() < 2 || !IsAbbrevText(item) ||
-            std::any_of(shared.begin(), shared.end(),
-                        [&](const std::string& s) { return LowerCase(s) == item; }))
-            continue;
-        shared.insert(
-            std::find_if(shared.begin(), shared.end(), [&](const std::string& s) { return s > item; }), item);
-    }
-    line.erase(semicolon + 1);
-    for (const std::string& item : shared)
-        line += item + ",";
-    SortEntries();
-    SaveAbbrevs();
+    const std::string key = Bytes(abbrev);
+    if (added.empty() || IndexOfName(key) < 0) return;
+    EditEntries([key, added](std::vector<std::string>& lines) {
+        const int i = IndexOfLine(lines, key);
+        if (i < 0) return;
+        std::string& line = lines[static_cast<std::size_t>(i)];
+        if (line.find(';') == std::string::npos) line += ';';
+        const std::size_t semicolon = line.find(';');
+        std::vector<std::string> shared = SplitList(line.substr(semicolon + 1));
+        for (const std::string& raw : SplitList(added)) {
+            const std::string item = Trim(raw);
+            if (item.size() < 2 || !IsAbbrevText(item) ||
+                std::any_of(shared.begin(), shared.end(),
+                            [&](const std::string& s) { return LowerCase(s) == item; }))
+                continue;
+            shared.insert(
+                std::find_if(shared.begin(), shared.end(), [&](const std::string& s) { return s > item; }),
+                item);
+        }
+        line.erase(semicolon + 1);
+        for (const std::string& item : shared)
+            line += item + ",";
+        SortLines(lines);
+    });
 }
 
 void tStateAbbrev::SetBatch(bool deferred) {
@@ -316,6 +357,7 @@ void tStateAbbrev::SetBatch(bool deferred) {
 bool tStateAbbrev::Reload() {
     if (!QFileInfo::exists(m_abbrevFile)) return false;
     LoadEntries();
+    m_edits.clear();
     m_favorites.clear();
     m_pending = 0;
     m_deferred = false;
@@ -331,20 +373,26 @@ bool tStateAbbrev::SaveAbbrevs() {
         return false;
     }
     m_pending = 0;
-    QByteArray text;
-    for (const std::string& line : m_entries) {
-        text.append(line.data(), static_cast<qsizetype>(line.size()));
-        text.append("\r\n");
-    }
     for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
         if (attempt > 1) Wait(kWriteRetryMs);
         QLockFile lock(AbbrevLockPath(m_abbrevFile));
         // Only a dead holder frees the lock, never its age.
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0)) continue;
+        // Another program may have written since this one read: its changes stay, and this one's
+        // go on top of them.
+        LoadEntries();
+        for (const tEdit& edit : m_edits)
+            edit(m_entries);
+        QByteArray text;
+        for (const std::string& line : m_entries) {
+            text.append(line.data(), static_cast<qsizetype>(line.size()));
+            text.append("\r\n");
+        }
         const tWriteResult result = WriteFileAtomic(m_abbrevFile, text);
         lock.unlock();
         if (result) {
+            m_edits.clear();
             m_unsaved = false;
             Wait(kNotifyDelayMs);
             Notify();
@@ -360,11 +408,11 @@ bool tStateAbbrev::SaveAbbrevs() {
 }
 
 void tStateAbbrev::ReplaceAll(const QByteArray& text) {
+    std::vector<std::string> lines = SplitLines(text);
+    EraseLine(lines, kFavoritesName);
+    SortLines(lines);
     SetBatch(true);
-    m_entries = SplitLines(text);
-    SortEntries();
-    LoadFavorites();
-    ++m_pending;
+    EditEntries([lines](std::vector<std::string>& entries) { entries = lines; });
     SetBatch(false);
 }
 
@@ -381,18 +429,37 @@ void tStateAbbrev::LoadFavorites() {
     if (const int i = IndexOfName(kFavoritesName); i >= 0) {
         const std::string value = ValueOf(m_entries[static_cast<std::size_t>(i)]);
         if (!value.empty()) {
-            m_favorites = SplitCommaText(value);
-            m_entries.erase(m_entries.begin() + i);
-            SaveFavorites();
+            const std::vector<std::string> list = PlainFavorites(SplitCommaText(value));
+            EditFavorites([list](std::vector<std::string>& favorites) { favorites = list; });
             // Left in the file, the old list would replace the favourites again at every start.
-            SaveAbbrevs();
+            EditEntries([](std::vector<std::string>& lines) { EraseLine(lines, kFavoritesName); });
         }
     }
-    if (!m_favorites.empty()) return;
+    if (m_favorites.empty()) m_favorites = StoredFavorites();
+}
+
+std::vector<std::string> tStateAbbrev::StoredFavorites() const {
     QString stored = ReadFavorites();
     if (stored.isEmpty() && IsPortableLayout(m_commonFile) && QFileInfo::exists(m_commonFile))
         stored = tIniFile(m_commonFile).ReadString(kIniSection, kIniKey, QString());
-    if (!stored.isEmpty()) m_favorites = SplitCommaText(ReplaceChar(Bytes(stored), '|', '"'));
+    if (stored.isEmpty()) return {};
+    return PlainFavorites(SplitCommaText(ReplaceChar(Bytes(stored), '|', '"')));
+}
+
+bool tStateAbbrev::EditFavorites(const tEdit& edit) {
+    QLockFile lock(FavoritesLockPath(m_abbrevFile));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(kFavoritesLockMs)) {
+        // Changes another program stored since this one read stay.
+        m_favorites = StoredFavorites();
+    } else if (lock.error() == QLockFile::LockFailedError) {
+        edit(m_favorites);
+        LogFmt("tIniStateAbbrev.FavSav - fail %s is held by another program",
+               FavoritesLockPath(m_abbrevFile));
+        return false;
+    }
+    edit(m_favorites);
+    return SaveFavorites();
 }
 
 bool tStateAbbrev::SaveFavorites() {
@@ -432,15 +499,19 @@ const std::string* tStateAbbrev::Favorite(int index) const {
 
 bool tStateAbbrev::AddFavorite(const QString& file, const QString& caption, const QString& lottery,
                                const QString& state) {
-    m_favorites.push_back(FavoriteField(file) + " [" + UpperCase(FavoriteField(caption)) + "]<" +
-                          Trim(FavoriteField(lottery)) + ">{" + LowerCase(FavoriteField(state)) + "}");
-    return SaveFavorites();
+    const std::string favorite = FavoriteField(file) + " [" + UpperCase(FavoriteField(caption)) + "]<" +
+                                 Trim(FavoriteField(lottery)) + ">{" + LowerCase(FavoriteField(state)) + "}";
+    if (PlainFavorites({favorite}).empty()) return false;
+    return EditFavorites([favorite](std::vector<std::string>& favorites) { favorites.push_back(favorite); });
 }
 
 void tStateAbbrev::DeleteFavorite(int index) {
-    if (!Favorite(index)) return;
-    m_favorites.erase(m_favorites.begin() + index);
-    SaveFavorites();
+    const std::string* favorite = Favorite(index);
+    if (!favorite) return;
+    EditFavorites([gone = *favorite](std::vector<std::string>& favorites) {
+        if (const auto it = std::find(favorites.begin(), favorites.end(), gone); it != favorites.end())
+            favorites.erase(it);
+    });
 }
 
 bool tStateAbbrev::RemoveFavorite(const QString& historyPath) {
@@ -451,11 +522,8 @@ bool tStateAbbrev::RemoveFavorite(const QString& historyPath) {
 }
 
 int tStateAbbrev::IndexOfFavorite(const QString& baseName) const {
-    // At the start only: "in0740 [" also occurs inside "fin0740 [".
-    const std::string key = LowerCase(Bytes(baseName)) + " [";
-    for (std::size_t i = 0; i < m_favorites.size(); ++i)
-        if (m_favorites[i].compare(0, key.size(), key) == 0) return static_cast<int>(i);
-    return -1;
+    const std::size_t at = FavoriteAt(m_favorites, LowerCase(Bytes(baseName)));
+    return at == m_favorites.size() ? -1 : static_cast<int>(at);
 }
 
 QString tStateAbbrev::FavoriteFile(int index) const {
@@ -480,12 +548,15 @@ QString tStateAbbrev::FavoriteState(int index) const {
 
 void tStateAbbrev::SetFavoriteCaption(int index, const QString& caption) {
     if (!Favorite(index)) return;
-    std::string& f = m_favorites[static_cast<std::size_t>(index)];
-    const std::size_t open = f.find('[');
-    if (open == std::string::npos) return;
-    const std::size_t close = f.find(']', open + 1);
-    f = f.substr(0, open + 1) + FavoriteField(caption) + (close == std::string::npos ? "" : f.substr(close));
-    SaveFavorites();
+    EditFavorites([file = Bytes(FavoriteFile(index)),
+                   text = FavoriteField(caption)](std::vector<std::string>& favorites) {
+        const std::size_t at = FavoriteAt(favorites, file);
+        if (at == favorites.size()) return;
+        std::string& f = favorites[at];
+        const std::size_t open = f.find('[');
+        const std::size_t close = f.find(']', open + 1);
+        f = f.substr(0, open + 1) + text + (close == std::string::npos ? "" : f.substr(close));
+    });
 }
 
 } // namespace kdr

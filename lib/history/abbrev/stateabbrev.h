@@ -30,9 +30,11 @@ struct tAbbrevSetup {
     std::function<void(int ms)> wait;
 };
 
-// The lock a program holds while it writes abbrev.dat: Linux has no exclusive open, so programs of the
-// family agree on this advisory lock beside the file.
+// The lock a program holds while it rereads, changes and writes abbrev.dat: Linux has no exclusive
+// open, so programs of the family agree on this advisory lock beside the file.
 QString AbbrevLockPath(const QString& abbrevFile);
+// The same for the favourites, wherever they are stored.
+QString FavoritesLockPath(const QString& abbrevFile);
 
 class tStateAbbrev : public QObject {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
     static constexpr int kIniAttempts = 5;
     static constexpr int kIniRetryMs = 100;
     static constexpr int kNotifyDelayMs = 100;
+    // How long a favourites change waits for another program's change to end.
+    static constexpr int kFavoritesLockMs = 5000;
 
     // Finds the files (outside a portable installation always in the common documents folder, copied
     // there on first use) and loads the entries and the favourites.
@@ -78,16 +82,19 @@ public:
     bool SaveAbbrevs();
     // Changes in memory that abbrev.dat does not hold: deferred, or a write that failed.
     bool HasUnsavedChanges() const { return m_unsaved; }
-    // The downloader's refresh: the text (abbrev.dat from the web site) becomes the whole list.
+    // The downloader's refresh: the text (abbrev.dat from the web site) becomes the whole list. A
+    // favourites line in it is dropped: only the user's own file may carry the old favourites.
     void ReplaceAll(const QByteArray& text);
     // The lines of abbrev.dat as held, in order.
     QStringList Lines() const;
 
-    // ---- Favourites: "file [CAPTION]<lottery>{state}", indexes from 0
+    // ---- Favourites: "file [CAPTION]<lottery>{state}", indexes from 0. Only favourites whose file is a
+    // plain history file name are kept.
     void LoadFavorites();
     // True when the favourites were stored.
     bool SaveFavorites();
-    // True when the favourites were stored.
+    // True when the favourites were stored; false, nothing changed, for a file that is no plain history
+    // file name.
     bool AddFavorite(const QString& file, const QString& caption, const QString& lottery,
                      const QString& state);
     int FavoriteCount() const { return static_cast<int>(m_favorites.size()); }
@@ -109,11 +116,17 @@ signals:
     void reloaded();
 
 private:
+    using tEdit = std::function<void(std::vector<std::string>&)>;
+
     QString LocateFolder(const tAbbrevSetup& setup) const;
     void LoadEntries();
+    // Changes the entries now and keeps the change, which every write replays on the file as it
+    // then is, so that another program's changes in between are kept.
+    void EditEntries(tEdit edit);
+    // Changes the favourites on the stored list as it is, under the lock; true when stored.
+    bool EditFavorites(const tEdit& edit);
+    std::vector<std::string> StoredFavorites() const;
     int IndexOfName(const std::string& name) const;
-    void InsertSorted(const std::string& line);
-    void SortEntries();
     void Wait(int ms) const;
     void Notify();
     void OnNotice();
@@ -129,6 +142,7 @@ private:
     bool m_deferred = false;
     int m_pending = 0;
     bool m_unsaved = false;
+    std::vector<tEdit> m_edits; // changes abbrev.dat does not hold yet
     std::unique_ptr<Broadcast> m_broadcast;
 };
 

@@ -38,6 +38,7 @@ struct WebTransfer {
     bool started = false;
     // Why a callback stopped the transfer.
     std::string refusal;
+    tWebFailure refusalKind = tWebFailure::wfOther;
 };
 
 struct tAbstractWebAccess::Handle {
@@ -86,8 +87,16 @@ bool Report(WebTransfer& transfer, std::int64_t done) {
     if (!*transfer.progress) return true;
     bool cancel = false;
     (*transfer.progress)(transfer.fileName, done, transfer.total, cancel);
-    if (cancel) transfer.refusal = "the transfer was cancelled";
+    if (cancel) {
+        transfer.refusal = "the transfer was cancelled";
+        transfer.refusalKind = tWebFailure::wfCancelled;
+    }
     return !cancel;
+}
+
+void RefuseSize(WebTransfer& transfer) {
+    transfer.refusal = "the file is larger than " + std::to_string(transfer.limit) + " bytes";
+    transfer.refusalKind = tWebFailure::wfTooLarge;
 }
 
 bool AcceptLength(WebTransfer& transfer) {
@@ -96,7 +105,7 @@ bool AcceptLength(WebTransfer& transfer) {
     if (length < 0 && transfer.needLength)
         transfer.refusal = "the answer has no content length";
     else if (length > transfer.limit)
-        transfer.refusal = "the file is larger than " + std::to_string(transfer.limit) + " bytes";
+        RefuseSize(transfer);
     transfer.total = std::max<curl_off_t>(length, 0);
     return transfer.refusal.empty();
 }
@@ -109,7 +118,7 @@ std::size_t Receive(char* data, std::size_t, std::size_t count, void* context) {
         transfer.body.reserve(static_cast<std::size_t>(transfer.total));
     }
     if (static_cast<std::int64_t>(transfer.body.size() + count) > transfer.limit) {
-        transfer.refusal = "the file is larger than " + std::to_string(transfer.limit) + " bytes";
+        RefuseSize(transfer);
         return 0;
     }
     transfer.body.append(data, count);
@@ -149,6 +158,7 @@ bool tAbstractWebAccess::Connect() {
         CURL* curl = started == CURLE_OK ? curl_easy_init() : nullptr;
         if (curl == nullptr) {
             ErrorText = "libcurl could not be started";
+            Failure = tWebFailure::wfOther;
             return false;
         }
         m_handle = std::make_unique<Handle>(curl);
@@ -165,6 +175,7 @@ bool tAbstractWebAccess::Connect() {
 
 bool tAbstractWebAccess::Run(WebTransfer& transfer) {
     ErrorText.clear();
+    Failure = tWebFailure::wfNone;
     CURL* curl = transfer.curl = m_handle->curl;
     transfer.progress = &OnProgress;
     transfer.limit = MaxBodySize;
@@ -182,6 +193,7 @@ bool tAbstractWebAccess::Run(WebTransfer& transfer) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, std::max(DeadlineSeconds, 0L));
     if (UseFtp) {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl, CURLOPT_USERNAME, UserName.c_str());
@@ -230,6 +242,9 @@ bool tAbstractWebAccess::Run(WebTransfer& transfer) {
                                : m_handle->error[0] != '\0' ? std::string(m_handle->error)
                                                             : std::string(curl_easy_strerror(code));
     ErrorText = transfer.url + ": " + reason;
+    Failure = !transfer.refusal.empty()          ? transfer.refusalKind
+              : code == CURLE_OPERATION_TIMEDOUT ? tWebFailure::wfTimedOut
+                                                 : tWebFailure::wfOther;
     transfer.body.clear();
     return false;
 }
@@ -249,6 +264,7 @@ std::int64_t tAbstractWebAccess::LastFileTime() const {
 std::string tAbstractWebAccess::FtpPath(const std::string& name) {
     if (name.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
         ErrorText = "unfit FTP name";
+        Failure = tWebFailure::wfOther;
         return {};
     }
     std::vector<std::string> segments;
@@ -351,7 +367,10 @@ bool thttpAccess::Probe(const std::string& name) {
 std::int64_t thttpAccess::GetFileSize(const std::string& name) {
     if (!Probe(name)) return 0;
     const std::int64_t length = LastLength();
-    if (length < 0) ErrorText = FullAddress(name) + ": the answer has no content length";
+    if (length < 0) {
+        ErrorText = FullAddress(name) + ": the answer has no content length";
+        Failure = tWebFailure::wfOther;
+    }
     return std::max<std::int64_t>(length, 0);
 }
 
@@ -360,6 +379,7 @@ double thttpAccess::GetFileDate(const std::string& name) {
     const std::int64_t time = LastFileTime();
     if (time < 0) {
         ErrorText = FullAddress(name) + ": the answer has no last-modified date";
+        Failure = tWebFailure::wfOther;
         return 0;
     }
     return ToDayNumber(1970, 1, 1) + static_cast<double>(time) / 86400.0;
@@ -375,6 +395,7 @@ std::string thttpAccess::GetFile(const std::string& name) {
     if (!Run(fetch)) return {};
     if (IsNotFoundPage(fetch.body)) {
         ErrorText = fetch.url + ": the server answered with a \"not found\" page";
+        Failure = tWebFailure::wfOther;
         return {};
     }
     return std::move(fetch.body);

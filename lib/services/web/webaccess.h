@@ -18,6 +18,9 @@ using tWebProgress =
 
 struct WebTransfer;
 
+// Why the last operation failed, for what the user is told.
+enum class tWebFailure { wfNone, wfTimedOut, wfTooLarge, wfCancelled, wfOther };
+
 class tAbstractWebAccess {
 public:
     // A user name selects FTP mode against the server.
@@ -53,8 +56,11 @@ public:
     std::string Password;
     // Why the last operation failed; empty after a success.
     std::string ErrorText;
+    tWebFailure Failure = tWebFailure::wfNone;
     // A larger file is refused rather than held in memory.
     std::int64_t MaxBodySize = 64 * 1024 * 1024;
+    // Every request ends within this, however steadily a server trickles; 0: no deadline.
+    long DeadlineSeconds = 600;
     // A transfer slower than a byte a second for this long (libcurl averages over the last few seconds)
     // ends with an error instead of hanging.
     long StallSeconds = 30;

@@ -2,6 +2,7 @@
 
 #include "zipformat.h"
 
+#include <algorithm>
 #include <new>
 #include <zlib.h>
 
@@ -16,7 +17,9 @@ bool Fits(std::size_t size, std::size_t pos, std::size_t count) {
     return pos <= size && count <= size - pos;
 }
 
-std::string Inflate(std::string_view packed, std::size_t size) {
+// Inflates into exactly size bytes; with whole set, the data must end there, else it must merely
+// reach that far.
+std::string Inflate(std::string_view packed, std::size_t size, bool whole = true) {
     std::string result(size, '\0');
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
@@ -25,13 +28,17 @@ std::string Inflate(std::string_view packed, std::size_t size) {
     stream.avail_in = static_cast<uInt>(packed.size());
     stream.next_out = reinterpret_cast<Bytef*>(result.data());
     stream.avail_out = static_cast<uInt>(size);
-    const int status = inflate(&stream, Z_FINISH);
+    const int status = inflate(&stream, whole ? Z_FINISH : Z_SYNC_FLUSH);
     const std::string message = stream.msg ? stream.msg : "";
     const uLong produced = stream.total_out;
     inflateEnd(&stream);
     switch (status) {
     case Z_STREAM_END:
         if (produced == size) return result;
+        break;
+    case Z_OK:
+    case Z_BUF_ERROR:
+        if (!whole && produced == size) return result;
         break;
     case Z_DATA_ERROR:
         throw EZipError(zeInflate, message);
@@ -72,6 +79,8 @@ const char* EZipError::Text(tZipErrorKind kind) {
         return "ExtractFile: Local header not found";
     case zeDataBounds:
         return "ExtractFile: Entry data beyond the archive";
+    case zeOverlap:
+        return "ExtractFile: Entry shares its data with another entry";
     }
     return "ExtractFile: Unknown error";
 }
@@ -147,7 +156,42 @@ bool tQevZipFile::ReadDirectory(std::size_t endRecord) {
     if (pos != endRecord) return false;
     m_directory = std::move(directory);
     m_prefix = directoryStart - directoryOffset;
+    MarkOverlaps();
     return true;
+}
+
+void tQevZipFile::MarkOverlaps() {
+    struct tSpan {
+        std::size_t start, end, entry;
+    };
+    std::vector<tSpan> spans;
+    spans.reserve(m_directory.size());
+    for (std::size_t i = 0; i < m_directory.size(); ++i) {
+        const std::size_t local = m_prefix + m_directory[i].localHeaderOffset;
+        std::size_t end = local + kLocalHeaderSize;
+        if (Fits(m_archive.size(), local, kLocalHeaderSize)) {
+            const char* p = m_archive.data() + local;
+            end += std::size_t{Get16(p + 26)} + Get16(p + 28) + m_directory[i].compressedSize;
+        }
+        spans.push_back({local, end, i});
+    }
+    std::sort(spans.begin(), spans.end(), [](const tSpan& a, const tSpan& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
+    // Every entry that meets another is marked: the later one when it starts inside the reach of
+    // those before it, and the one reaching furthest, which it meets.
+    m_overlapping.assign(m_directory.size(), false);
+    std::size_t reach = 0, reacher = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        if (k > 0 && spans[k].start < reach) {
+            m_overlapping[spans[k].entry] = true;
+            m_overlapping[reacher] = true;
+        }
+        if (k == 0 || spans[k].end > reach) {
+            reach = spans[k].end;
+            reacher = spans[k].entry;
+        }
+    }
 }
 
 void tQevZipFile::Close() {
@@ -155,6 +199,7 @@ void tQevZipFile::Close() {
     m_open = false;
     m_prefix = 0;
     m_directory.clear();
+    m_overlapping.clear();
 }
 
 std::string_view tQevZipFile::EntryData(const TFileIndexEntry& entry) const {
@@ -170,17 +215,31 @@ std::string_view tQevZipFile::EntryData(const TFileIndexEntry& entry) const {
     return m_archive.substr(data, entry.compressedSize);
 }
 
-std::string tQevZipFile::ExtractFile(int index) const {
+std::string_view tQevZipFile::CheckedData(int index) const {
     if (!m_open) throw EZipError(zeNotOpen);
     if (index < 0 || index >= EntryCount()) throw EZipError(zeIndex);
-    const TFileIndexEntry& entry = m_directory[static_cast<std::size_t>(index)];
+    const auto at = static_cast<std::size_t>(index);
+    const TFileIndexEntry& entry = m_directory[at];
     if (entry.flags & kFlagEncrypted) throw EZipError(zeEncrypted);
     if (entry.method != kMethodStored && entry.method != kMethodDeflated) throw EZipError(zeMethod);
     if (entry.uncompressedSize > m_maxEntrySize) throw EZipError(zeTooLarge);
     if (entry.method == kMethodStored && entry.compressedSize != entry.uncompressedSize)
         throw EZipError(zeSizeMismatch);
+    if (m_overlapping[at]) throw EZipError(zeOverlap);
+    return EntryData(entry);
+}
 
-    const std::string_view packed = EntryData(entry);
+std::string tQevZipFile::ExtractHead(int index, std::size_t count) const {
+    const std::string_view packed = CheckedData(index);
+    const TFileIndexEntry& entry = m_directory[static_cast<std::size_t>(index)];
+    const std::size_t size = std::min<std::size_t>(count, entry.uncompressedSize);
+    if (entry.method == kMethodStored) return std::string(packed.substr(0, size));
+    return Inflate(packed, size, size == entry.uncompressedSize);
+}
+
+std::string tQevZipFile::ExtractFile(int index) const {
+    const std::string_view packed = CheckedData(index);
+    const TFileIndexEntry& entry = m_directory[static_cast<std::size_t>(index)];
     std::string result =
         entry.method == kMethodStored ? std::string(packed) : Inflate(packed, entry.uncompressedSize);
     const uLong crc =

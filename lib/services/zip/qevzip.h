@@ -26,6 +26,7 @@ enum tZipErrorKind {
     zeEncrypted,
     zeLocalHeader,
     zeDataBounds,
+    zeOverlap,
 };
 
 class EZipError : public std::runtime_error {
@@ -83,10 +84,17 @@ public:
     }
     // The entry's uncompressed bytes; throws EZipError (or std::bad_alloc).
     std::string ExtractFile(int index) const;
+    // The first count bytes of the entry (all of a shorter one), inflating no further. The CRC covers
+    // the whole entry, so it is not checked: use it to decide whether ExtractFile is worth running.
+    std::string ExtractHead(int index, std::size_t count) const;
 
 private:
     bool ReadDirectory(std::size_t endRecord);
+    // Marks the entries whose local header and data share bytes with another entry's.
+    void MarkOverlaps();
     std::string_view EntryData(const TFileIndexEntry& entry) const;
+    // The checks every extraction makes first; the entry's compressed bytes.
+    std::string_view CheckedData(int index) const;
 
     std::size_t m_maxEntrySize;
     std::string_view m_archive;
@@ -94,6 +102,9 @@ private:
     // Bytes in front of the archive that its offsets do not count (a self-extractor's program).
     std::size_t m_prefix = 0;
     std::vector<TFileIndexEntry> m_directory;
+    // Entries refused because their records overlap: one stored copy unpacked again and again is
+    // how a small archive fills a disk.
+    std::vector<bool> m_overlapping;
 };
 
 } // namespace kdr
