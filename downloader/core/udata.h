@@ -49,15 +49,12 @@ public:
     // Downloads the abbreviations file when the web copy is newer than the last one fetched.
     void UpdateAbbrevFile();
     // The abbreviations, fetched afresh from the site when the list is empty.
-    tStateAbbrev& Abbreviations();
+    tStateAbbrev& Abbreviations() override;
     // The start-up checks, and the abbreviations again when they brought a fresh versions file.
     void StartupWebWork();
 
 private:
-    tStateAbbrev& AbbreviationStore();
     QString IndexCopyPath() const;
-
-    std::unique_ptr<tStateAbbrev> m_abbreviations;
 };
 
 } // namespace kdr
