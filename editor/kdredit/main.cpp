@@ -2,6 +2,7 @@
 #include "mainform.h"
 #include "shellfolders.h"
 #include "singleinstance.h"
+#include "widgetguihost.h"
 #include "widgetprompt.h"
 
 #include <QApplication>
@@ -38,10 +39,12 @@ int main(int argc, char** argv) {
     const QString executable = kdr::ExecutableFilePath();
     kdr::InitLogEx(QFileInfo(executable).completeBaseName().toLower(), true);
     kdr::tWidgetPrompt prompt;
+    kdr::tWidgetGuiHost gui(QStringLiteral(":/kdredit/help/kdredit.html"));
 
     kdr::tEditorSetup setup;
     setup.base.programKey = kdr::tConfigData::ProgramKey();
     setup.base.kind = kdr::tProgramKind::pkEditor;
+    setup.base.gui = &gui;
     setup.web.applicationTitle = QApplication::applicationName();
     kdr::tMainForm window(std::move(setup));
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &window, &kdr::tMainForm::HandOver);

@@ -4,6 +4,7 @@
 #include "desktopopen.h"
 #include "paths.h"
 #include "process.h"
+#include "splash.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,7 +24,8 @@ QPointer<tAboutBox> tAboutBox::s_current;
 namespace {
 
 constexpr int kSplashMilliseconds = 5000;
-constexpr int kFirstFadeInterval = 85;
+// The fade takes about two seconds, as the splash always did.
+constexpr int kFadeMilliseconds = 1950;
 const QString kFolderHint = u"Click to copy this folder name to the windows clipboard and open the folder."_s;
 
 QLabel* NewLabel(const QString& text, const QString& style, QWidget* parent) {
@@ -104,16 +105,11 @@ tAboutBox::tAboutBox(const tAboutFolders& folders, bool automatic, QWidget* pare
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(&m_timer, &QTimer::timeout, this, &tAboutBox::Tick);
-    if (automatic) {
-        setWindowOpacity(1.0);
-        m_timer.start(kSplashMilliseconds);
-    }
+    if (automatic) m_splash = new tSplash(*this, kSplashMilliseconds, kFadeMilliseconds, this);
     Log("Aboutform.Init.done");
 }
 
 tAboutBox::~tAboutBox() {
-    m_timer.stop();
     Log("Aboutform destroy");
 }
 
@@ -123,35 +119,19 @@ tAboutBox* tAboutBox::Current() {
 
 tAboutBox* tAboutBox::Execute(const tAboutFolders& folders, bool automatic, QWidget* parent) {
     LogFmt("Aboutform Execute(%s)", automatic ? "Auto" : "Manual");
-    if (s_current) return s_current.data();
-    s_current = new tAboutBox(folders, automatic, parent);
-    Log("AboutForm show");
+    if (!s_current) {
+        s_current = new tAboutBox(folders, automatic, parent);
+        Log("AboutForm show");
+        if (s_current->m_splash != nullptr) {
+            s_current->m_splash->Show();
+            return s_current.data();
+        }
+    } else if (s_current->m_splash != nullptr && s_current->m_splash->Showing()) {
+        return s_current.data();
+    }
     s_current->show();
     s_current->raise();
     return s_current.data();
-}
-
-void tAboutBox::Tick() {
-    if (!m_fading) {
-        m_fading = true;
-        m_timer.setInterval(kFirstFadeInterval);
-        setWindowOpacity(1.0);
-        return;
-    }
-    const double opacity = windowOpacity() - 5.0 / 255.0;
-    if (m_timer.interval() > 10) m_timer.setInterval(m_timer.interval() - 2);
-    if (opacity < 5.0 / 255.0) {
-        m_timer.stop();
-        close();
-        return;
-    }
-    setWindowOpacity(opacity);
-}
-
-void tAboutBox::mousePressEvent(QMouseEvent* event) {
-    m_timer.stop();
-    setWindowOpacity(1.0);
-    QDialog::mousePressEvent(event);
 }
 
 void tAboutBox::FolderClicked(int i) {
@@ -165,7 +145,6 @@ bool tAboutBox::eventFilter(QObject* watched, QEvent* event) {
         if (watched != m_folders[i]) continue;
         if (event->type() == QEvent::Enter) SetUnderlined(m_folders[i], true);
         if (event->type() == QEvent::Leave) SetUnderlined(m_folders[i], false);
-        if (event->type() == QEvent::MouseButtonPress) m_timer.stop();
         if (event->type() == QEvent::MouseButtonRelease) FolderClicked(i);
     }
     return QDialog::eventFilter(watched, event);

@@ -1,15 +1,16 @@
 #pragma once
 
 // The About box, which is also the splash window: in automatic mode it stays five seconds and then
-// fades out by itself, unless the user clicks it.
+// fades out by itself, unless the user clicks it. Hidden after the fade, it is the box About shows.
 
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
 
 class QLabel;
 
 namespace kdr {
+
+class tSplash;
 
 struct tAboutFolders {
     QString program;
@@ -29,22 +30,19 @@ public:
     static tAboutBox* Execute(const tAboutFolders& folders, bool automatic, QWidget* parent);
     static tAboutBox* Current();
 
-    bool IsFading() const { return m_fading; }
-    QTimer& FadeTimer() { return m_timer; }
+    // Null unless the box was shown as the splash.
+    tSplash* Splash() const { return m_splash; }
     QLabel* FolderLabel(int i) const { return m_folders[i]; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void Tick();
     void FolderClicked(int i);
 
     tAboutFolders m_paths;
     QLabel* m_folders[3];
-    QTimer m_timer;
-    bool m_fading = false;
+    tSplash* m_splash = nullptr;
     static QPointer<tAboutBox> s_current;
 };
 

@@ -22,30 +22,15 @@ QChartView* NewView(QWidget* parent) {
     return view;
 }
 
-// Bars for the numbers' hits and a line for the hits expected, one category per number.
-void ShowHits(QChartView* view, const QString& title, const std::vector<tNumberFigures>& figures) {
-    QChart* chart = view->chart();
+void Reset(QChart* chart, const QString& title) {
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
     chart->setTitle(title);
-    auto* hits = new QBarSet(u"Hits"_s);
-    auto* expected = new QLineSeries();
-    expected->setName(u"Expected"_s);
-    QStringList numbers;
-    double top = 1;
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        *hits << figures[i].hits;
-        expected->append(static_cast<double>(i), figures[i].expected);
-        numbers << QString::number(figures[i].number);
-        top = std::max({top, static_cast<double>(figures[i].hits), figures[i].expected});
-    }
-    auto* bars = new QBarSeries();
-    bars->append(hits);
-    chart->addSeries(bars);
-    chart->addSeries(expected);
-    auto* x = new QBarCategoryAxis();
-    x->append(numbers);
+}
+
+// The x axis given, a count axis from 0 to a little above top, both attached to every series.
+void AddAxes(QChart* chart, QAbstractAxis* x, double top) {
     auto* y = new QValueAxis();
     y->setRange(0, top * 1.1);
     y->setLabelFormat(u"%d"_s);
@@ -57,41 +42,36 @@ void ShowHits(QChartView* view, const QString& title, const std::vector<tNumberF
     }
 }
 
-void ShowSkips(QChartView* view, const std::vector<tNumberFigures>& figures) {
+// One bar per number: its hits with a line of the hits expected, or its skips.
+void ShowBars(QChartView* view, const QString& title, const QString& name,
+              const std::vector<tNumberFigures>& figures, bool skips) {
     QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
-    chart->setTitle(u"Drawings since the last hit"_s);
-    auto* skips = new QBarSet(u"Skipped"_s);
+    Reset(chart, title);
+    auto* values = new QBarSet(name);
+    QLineSeries* expected = skips ? nullptr : new QLineSeries();
+    if (expected != nullptr) expected->setName(u"Expected"_s);
     QStringList numbers;
-    int top = 1;
-    for (const tNumberFigures& figure : figures) {
-        *skips << figure.skipped;
-        numbers << QString::number(figure.number);
-        top = std::max(top, figure.skipped);
+    double top = 1;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const int value = skips ? figures[i].skipped : figures[i].hits;
+        *values << value;
+        if (expected != nullptr) expected->append(static_cast<double>(i), figures[i].expected);
+        numbers << QString::number(figures[i].number);
+        top = std::max({top, static_cast<double>(value), skips ? 0.0 : figures[i].expected});
     }
     auto* bars = new QBarSeries();
-    bars->append(skips);
+    bars->append(values);
     chart->addSeries(bars);
+    if (expected != nullptr) chart->addSeries(expected);
     auto* x = new QBarCategoryAxis();
     x->append(numbers);
-    auto* y = new QValueAxis();
-    y->setRange(0, top * 1.1);
-    y->setLabelFormat(u"%d"_s);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
+    AddAxes(chart, x, top);
 }
 
 // Drawings per sum as points joined by a line, with the average and the median as upright lines.
 void ShowSums(QChartView* view, const tChartData& data) {
     QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
-    chart->setTitle(u"Distribution of sums"_s);
+    Reset(chart, u"Distribution of sums"_s);
     auto* counts = new QLineSeries();
     counts->setName(u"Drawings"_s);
     int top = 1;
@@ -107,23 +87,14 @@ void ShowSums(QChartView* view, const tChartData& data) {
         line->append(at, top);
         chart->addSeries(line);
     };
+    auto* x = new QValueAxis();
+    x->setLabelFormat(u"%d"_s);
     if (!data.sums.empty()) {
         marker(u"Average %1"_s.arg(data.averageSum, 0, 'f', 1), data.averageSum);
         marker(u"Median %1"_s.arg(data.medianSum), data.medianSum);
-    }
-    auto* x = new QValueAxis();
-    auto* y = new QValueAxis();
-    if (!data.sums.empty())
         x->setRange(data.sums.front().first, std::max(data.sums.back().first, data.sums.front().first + 1));
-    y->setRange(0, top * 1.1);
-    x->setLabelFormat(u"%d"_s);
-    y->setLabelFormat(u"%d"_s);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
     }
+    AddAxes(chart, x, top);
 }
 
 } // namespace
@@ -144,11 +115,11 @@ QChartView* tChartsPane::View(int tab) const {
 }
 
 void tChartsPane::Show(const tChartData& figures) {
-    ShowHits(m_main, u"Hits per number"_s, figures.main);
-    ShowHits(m_bonus, u"Hits per bonus number"_s, figures.bonus);
+    ShowBars(m_main, u"Hits per number"_s, u"Hits"_s, figures.main, false);
+    ShowBars(m_bonus, u"Hits per bonus number"_s, u"Hits"_s, figures.bonus, false);
     m_tabs->setTabEnabled(1, !figures.bonus.empty());
     ShowSums(m_sums, figures);
-    ShowSkips(m_skips, figures.main);
+    ShowBars(m_skips, u"Drawings since the last hit"_s, u"Skipped"_s, figures.main, true);
 }
 
 bool tChartsPane::SaveCurrentChart(const QString& path) const {

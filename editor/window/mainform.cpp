@@ -6,6 +6,7 @@
 #include "chartdata.h"
 #include "chartspane.h"
 #include "debuglog.h"
+#include "help.h"
 #include "historymodel.h"
 #include "process.h"
 #include "prompt.h"
@@ -81,6 +82,8 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
 
     m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
     connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
+    SetHelpContext(this, 10001);
+    SetHelpContext(m_grid, 10030);
     connect(m_document.get(), &tEditorDocument::aboutToOpen, this, [this] { m_model->ClearSort(); });
     connect(m_document.get(), &tEditorDocument::opened, this, &tMainForm::AfterOpen);
     connect(m_document.get(), &tEditorDocument::saved, this, &tMainForm::UpdateTexts);

@@ -84,6 +84,16 @@ QString ExecutableFilePath() {
 #endif
 }
 
+QString ShippedDataFile(const QString& programPath, const QString& name) {
+    const QFileInfo program(programPath);
+    const QString beside = program.absoluteDir().filePath(name);
+    if (QFileInfo::exists(beside) || program.absoluteDir().dirName() != u"bin")
+        return QDir::toNativeSeparators(beside);
+    const QDir prefix(QFileInfo(program.absolutePath()).absolutePath());
+    const QString installed = prefix.filePath(QStringLiteral(KDR_DATA_SUBDIR "/") + name);
+    return QDir::toNativeSeparators(QFileInfo::exists(installed) ? installed : beside);
+}
+
 QString SpecialFolder(ShellFolder folder) {
     QString path = qEnvironmentVariable(OverrideVariable(folder));
     if (path.isEmpty()) path = PlatformFolder(folder);

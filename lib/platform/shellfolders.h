@@ -26,6 +26,11 @@ QString CommonDocumentsFolder();
 // The running program's file: its path as the system reports it.
 QString ExecutableFilePath();
 
+// A data file shipped with the program at programPath: beside it (a build tree, a portable folder,
+// Windows) or, for a program installed in <prefix>/bin, in the prefix's data folder of the family.
+// The file beside the program when neither exists, so a report names the first place looked at.
+QString ShippedDataFile(const QString& programPath, const QString& name);
+
 // Windows paths compare without regard to case and are kept in lower case; Linux file systems
 // tell case apart, so their paths stay as they are.
 QString PathCase(const QString& path);

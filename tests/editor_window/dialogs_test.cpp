@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 #include "editorwindowtest.h"
 #include "settingsdialog.h"
+#include "splash.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,14 +47,14 @@ TEST_F(AboutBoxTest, SplashFadesUnlessClickedAndStaysSingle) {
     tAboutBox* splash = tAboutBox::Execute(
         {Path(u"programs"_s), Path(u"settings/"_s), Histories(), u"127.0.0.1:9"_s}, true, nullptr);
     ASSERT_NE(splash, nullptr);
-    EXPECT_TRUE(splash->FadeTimer().isActive());
-    EXPECT_EQ(splash->FadeTimer().interval(), 5000);
+    ASSERT_NE(splash->Splash(), nullptr);
+    EXPECT_TRUE(splash->Splash()->Showing());
     EXPECT_EQ(tAboutBox::Execute({}, false, nullptr), splash) << "one About box at a time";
     EXPECT_EQ(splash->FolderLabel(1)->toolTip(),
               u"Data: "_s + Path(u"settings"_s) +
                   u". Click to copy this folder name to the windows clipboard and open the folder."_s);
     QTest::mouseClick(splash, Qt::LeftButton);
-    EXPECT_FALSE(splash->FadeTimer().isActive());
+    EXPECT_TRUE(splash->Splash()->Kept());
     splash->close();
     QTest::qWait(0);
     EXPECT_TRUE(WaitUntil([] { return tAboutBox::Current() == nullptr; }));

@@ -1,5 +1,6 @@
 #include "chartspane.h"
 #include "editorwindowtest.h"
+#include "singleinstance.h"
 #include "statuspanel.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTabWidget>
 #include <QUrl>
 #include <set>
@@ -114,6 +116,20 @@ TEST_F(MainFormTest, HandOverOpensTheFileAfterTheSaveQuestion) {
     window.HandOver(second);
     EXPECT_EQ(window.windowTitle(), u"KDR Editor (Second)"_s);
     EXPECT_EQ(m_prompt.shown.size(), 2u);
+}
+
+TEST_F(MainFormTest, SecondInstanceHandsOverItsFile) {
+    const QString first = WriteGame(u"aa0649.kdr"_s, Game{}, kTwo, "First");
+    const QString second = WriteGame(u"bb0649.kdr"_s, Game{}, kTwo, "Second");
+    SingleInstance instance(u"Zentavo_Kdr_File_Editor_Mutex_Name"_s);
+    ASSERT_EQ(instance.Start(QString()), SingleInstance::Outcome::soPrimary);
+    tMainForm& window = Started({first});
+    QObject::connect(&instance, &SingleInstance::messageReceived, &window, &tMainForm::HandOver);
+    QProcess other;
+    other.start(QStringLiteral(KDREDIT_PROGRAM), {second});
+    ASSERT_TRUE(WaitUntil([&] { return other.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return window.windowTitle() == u"KDR Editor (Second)"_s; }));
 }
 
 TEST_F(MainFormTest, RecentMenuNeverListsTheFileInUse) {

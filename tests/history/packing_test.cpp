@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace kdr {
 namespace {
@@ -318,6 +320,8 @@ TEST(Saving, WritesTheFileAndMarksTheHistorySaved) {
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
+// A full disk is staged with a POSIX file-size limit, which Windows lacks.
+#ifndef _WIN32
 TEST(Saving, AFullDiskLeavesTheOldFileAndTheModelModified) {
     test::TempDir dir;
     const std::string path = dir.Path("zz0649.kdr");
@@ -356,6 +360,7 @@ TEST(Saving, AFullDiskLeavesTheOldFileAndTheModelModified) {
         ++files;
     EXPECT_EQ(files, 1);
 }
+#endif
 
 TEST(Loading, AMissingFileIsReportedToTheUser) {
     struct Recorder : tUserNotice {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QProcess>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace kdr::test {
 namespace {
 
@@ -80,6 +82,37 @@ TEST_F(SpecialFoldersTest, ProgramInABinFolderHasItsPrefixAsProgramFiles) {
     const QString prefix =
         QDir(QStringLiteral(KDR_PLATFORM_HELPER) + QStringLiteral("/../..")).absolutePath();
     EXPECT_EQ(QString::fromUtf8(helper.readAllStandardOutput()).trimmed(), QDir::cleanPath(prefix));
+}
+
+class ShippedDataTest : public PlatformTest {};
+
+TEST_F(ShippedDataTest, BesideTheProgramFirstThenTheInstalledDataFolder) {
+    const QString shared = QStringLiteral(KDR_TEST_DATA_SUBDIR "/products.ini");
+    struct Case {
+        const char* what;
+        QString program;
+        QStringList present;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"installed", u"usr/bin/kdrhttp"_s, {u"usr/"_s + shared}, u"usr/"_s + shared},
+        {"beside wins",
+         u"usr/bin/kdrhttp"_s,
+         {u"usr/bin/products.ini"_s, u"usr/"_s + shared},
+         u"usr/bin/products.ini"_s},
+        {"nowhere", u"usr/bin/kdrhttp"_s, {}, u"usr/bin/products.ini"_s},
+        {"not installed",
+         u"build/kdrhttp/kdrhttp"_s,
+         {u"build/"_s + shared},
+         u"build/kdrhttp/products.ini"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = Path(QString::fromLatin1(c.what)) + u'/';
+        for (const QString& file : c.present)
+            ASSERT_TRUE(WriteFile(root + file, "[inventory]\n"));
+        EXPECT_EQ(ShippedDataFile(root + c.program, u"products.ini"_s), root + c.expected);
+    }
 }
 
 } // namespace

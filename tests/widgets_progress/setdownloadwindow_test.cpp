@@ -67,6 +67,16 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // Rounds of the user's input while the transfer waits, the last one pressing Resume.
+    void ResumeAfterRounds(int rounds) {
+        events.append(window->Paused() ? u"waiting"_s : u"running"_s);
+        if (rounds == 1)
+            Click(window->PauseButton());
+        else
+            QMetaObject::invokeMethod(
+                owner.get(), [this, rounds] { ResumeAfterRounds(rounds - 1); }, Qt::QueuedConnection);
+    }
+
     tUpdateResult DownloadUsa() {
         return DownloadSet(Start({}, window.get()), tHistorySet::hsUSA, window.get());
     }
@@ -92,19 +102,8 @@ protected:
 TEST_F(SetDownloadWindow, PauseHoldsTheSetUntilResume) {
     When(AtEntry(2), [this] {
         Click(window->PauseButton());
-        // Three rounds of input while paused, then Resume.
-        auto round = std::make_shared<std::function<void(int)>>();
-        *round = [this, round](int left) {
-            events.append(window->Paused() ? u"waiting"_s : u"running"_s);
-            if (left == 0) {
-                Click(window->PauseButton());
-                return;
-            }
-            QMetaObject::invokeMethod(
-                owner.get(), [round, left] { (*round)(left - 1); }, Qt::QueuedConnection);
-        };
         QMetaObject::invokeMethod(
-            owner.get(), [round] { (*round)(2); }, Qt::QueuedConnection);
+            owner.get(), [this] { ResumeAfterRounds(3); }, Qt::QueuedConnection);
     });
     const tUpdateResult result = DownloadUsa();
     ASSERT_EQ(result.outcome, tUpdateOutcome::uoCompleted) << result.text.toStdString();

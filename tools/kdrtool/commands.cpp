@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace kdr {
 
@@ -408,10 +409,9 @@ const std::vector<Command>& Commands() {
          {"--format"},
          [](const Arguments& a, std::ostream& o, std::ostream&) { return Export(a, o); }},
         {"import",
-         "import CSV OUT.kdr --name TEXT --draw-size N --highest H [--bonus B --bonus-highest HB "
-         "--powerball\n"
-         "       --bonus-from-zero] [--bet-size S] [--ballsets numeric|alpha] [--autosort]\n"
-         "       [--structure DATE:HIGHEST[:BONUSHIGHEST]]...\n"
+         "import CSV OUT.kdr --name TEXT --draw-size N --highest H\n"
+         "       [--bonus B --bonus-highest HB --powerball --bonus-from-zero] [--bet-size S]\n"
+         "       [--ballsets numeric|alpha] [--autosort] [--structure DATE:HIGHEST[:BONUSHIGHEST]]...\n"
          "  Builds a new history from lines date,n1..nN[,b1..bB][,ballset].",
          {"--name", "--draw-size", "--highest", "--bonus", "--bonus-highest", "--bet-size", "--ballsets",
           "--structure"},
@@ -456,9 +456,14 @@ const std::vector<Command>& Commands() {
 }
 
 void Usage(std::ostream& out) {
-    out << "Usage: kdrtool COMMAND [ARGS] (kdrtool COMMAND --help for details)\nCommands:\n";
-    for (const Command& c : Commands())
-        out << "  " << c.usage << '\n';
+    out << "Usage: kdrtool COMMAND [ARGS] (kdrtool COMMAND --help for details)\n\nCommands:\n";
+    // One paragraph per command, its lines indented under the heading, so that help2man keeps them apart.
+    for (const Command& c : Commands()) {
+        out << "\n  ";
+        for (const char* at = c.usage; *at != '\0'; ++at)
+            out << (*at == '\n' ? "\n  " : std::string_view(at, 1));
+        out << '\n';
+    }
 }
 
 } // namespace

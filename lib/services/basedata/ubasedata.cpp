@@ -222,7 +222,7 @@ void TBaseData::InitHints() {
 }
 
 void TBaseData::InitHelp() {
-    m_helpFile = ParentFolder(m_exePath) + QFileInfo(m_exePath).completeBaseName() + u".chm"_s;
+    m_helpFile = ShippedDataFile(m_exePath, QFileInfo(m_exePath).completeBaseName() + u".chm"_s);
     m_hasHelp = QFileInfo(m_helpFile).isFile();
     if (m_hasHelp)
         LogFmt("BaseData.InitHelp (%s)", m_helpFile);

@@ -59,7 +59,7 @@ public:
     bool NoSplash() const { return m_noSplash; }
     bool TestMode() const { return m_testMode; }
     tMainWindow* OwnerForm() const { return m_owner; }
-    // The executable's path with the extension ".chm".
+    // The executable's name with the extension ".chm", shipped with it (ShippedDataFile).
     const QString& HelpFile() const { return m_helpFile; }
     bool HasHelp() const { return m_hasHelp; }
     // The INI file's folder, with a trailing separator.

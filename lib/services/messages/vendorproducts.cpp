@@ -60,7 +60,7 @@ QString ExpandFolder(QString folder, const tInventoryPlaces& places) {
 QString ProductsFilePath() {
     const QString path = qEnvironmentVariable("KDR_PRODUCTS_FILE");
     if (!path.isEmpty()) return path;
-    return QFileInfo(ExecutableFilePath()).absolutePath() + u"/products.ini"_s;
+    return ShippedDataFile(ExecutableFilePath(), u"products.ini"_s);
 }
 
 tProductTable LoadProductTable(const QString& path) {

@@ -30,7 +30,7 @@ struct tProductTable {
     bool desktopShortcuts = false;
 };
 
-// KDR_PRODUCTS_FILE when set, else "products.ini" beside the running program.
+// KDR_PRODUCTS_FILE when set, else "products.ini" shipped with the running program (ShippedDataFile).
 QString ProductsFilePath();
 // A missing file gives an empty table. Rows that lack a key or files, name a bit outside 0..20, or repeat
 // a bit or a key are left out and logged, as are keys that hold "any" or "none".

@@ -1,0 +1,220 @@
+// The editor's window against plain Qt doing the same work: constructing and first painting the main
+// window with a full-capacity history against an empty QMainWindow; one repaint of a grid page against
+// a QTableView over constant strings; totals, hit index and charts after one edit against the totals.
+
+#include "chartdata.h"
+#include "chartspane.h"
+#include "historymodel.h"
+#include "mainform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace kdr;
+
+QTemporaryDir* g_folder = nullptr;
+
+QString Folder(const QString& name) {
+    return g_folder->path() + u'/' + name;
+}
+
+// 6/49 with a bonus number and numeric ballsets, filled to what the editor opens.
+void FullHistory(tKdr& history) {
+    history.NewHistory();
+    history.SetLottoName("Lotto 6/49");
+    history.SetSizes(6, 1);
+    history.SetBetSize(6);
+    history.SetBallsetType(1);
+    history.AddEntry(ToDayNumber(1960, 1, 2), 49);
+    std::mt19937 engine(649);
+    int day = ToDayNumber(1960, 1, 2);
+    const int capacity = [&] {
+        tKdr limited;
+        const std::vector<std::uint8_t> image = history.SaveToBytes();
+        limited.LoadFromBytes(image.data(), image.size(), true);
+        return limited.Capacity();
+    }();
+    for (int i = 0; i < capacity; ++i) {
+        tDrawRecord record;
+        record.date = PackDayNumber(day);
+        day += (i % 2 == 0) ? 3 : 4;
+        record.ballset = static_cast<std::uint8_t>(1 + i % 4);
+        std::vector<int> pool(49);
+        for (int n = 0; n < 49; ++n)
+            pool[static_cast<std::size_t>(n)] = n + 1;
+        std::shuffle(pool.begin(), pool.end(), engine);
+        std::sort(pool.begin(), pool.begin() + 6);
+        for (int s = 0; s < 7; ++s)
+            record.numbers[static_cast<std::size_t>(s)] =
+                static_cast<std::uint8_t>(pool[static_cast<std::size_t>(s)]);
+        history.AppendDrawing();
+        history.SetDrawing(history.DrawCount(), record);
+    }
+}
+
+const QString& FullHistoryFile() {
+    static const QString path = [] {
+        tKdr history;
+        FullHistory(history);
+        const std::vector<std::uint8_t> image = history.SaveToBytes();
+        const QString file = Folder(QStringLiteral("histories/full0649.kdr"));
+        QDir().mkpath(Folder(QStringLiteral("histories")));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+        return file;
+    }();
+    return path;
+}
+
+std::unique_ptr<tMainForm> NewWindow() {
+    tEditorSetup setup;
+    setup.base.programKey = tConfigData::ProgramKey();
+    setup.base.program = {Folder(QStringLiteral("programs/kdredit")), {QStringLiteral("/ns")}};
+    setup.web.siteOverride = "http://127.0.0.1:9";
+    return std::make_unique<tMainForm>(std::move(setup));
+}
+
+void BM_MainWindowFirstPaint(benchmark::State& state) {
+    const QString file = FullHistoryFile();
+    for (auto _ : state) {
+        auto window = NewWindow();
+        window->Start({file});
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyMainWindowFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        auto window = std::make_unique<QMainWindow>();
+        window->resize(713, 572);
+        window->show();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EmptyMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+
+// Constant strings in the grid's shape: the least a table view can cost.
+class tConstantModel final : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& = {}) const override { return 6549; }
+    int columnCount(const QModelIndex& = {}) const override { return 16; }
+    QVariant data(const QModelIndex&, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("12")) : QVariant();
+    }
+};
+
+// A view showing about 30 rows of 16 columns.
+void ShapeView(QTableView& view) {
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setDefaultSectionSize(21);
+    view.horizontalHeader()->setDefaultSectionSize(60);
+    view.resize(16 * 60 + 30, 30 * 21 + 30);
+    view.show();
+}
+
+void BM_GridPageRepaint(benchmark::State& state) {
+    tKdr history;
+    const std::string name = QFile::encodeName(FullHistoryFile()).toStdString();
+    history.LoadFromFile(name, true);
+    const tDateTexts dates(QLocale(), QStringLiteral("MM/dd/yyyy"));
+    const tRangeTotals totals = ComputeTotals(history);
+    const THitStats hits(history);
+    tHistoryModel model(history, dates);
+    model.SetStatistics(&totals, &hits);
+    QTableView view;
+    view.setModel(&model);
+    ShapeView(view);
+    state.counters["columns"] = model.columnCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.viewport()->grab());
+}
+BENCHMARK(BM_GridPageRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ConstantGridPageRepaint(benchmark::State& state) {
+    tConstantModel model;
+    QTableView view;
+    view.setModel(&model);
+    ShapeView(view);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.viewport()->grab());
+}
+BENCHMARK(BM_ConstantGridPageRepaint)->Unit(benchmark::kMicrosecond);
+
+void EditOne(tKdr& history, int round) {
+    history.SetNumber(history.DrawCount(), 1, static_cast<std::uint8_t>(1 + round % 3));
+}
+
+void BM_RecomputeAfterEdit(benchmark::State& state) {
+    tKdr history;
+    history.LoadFromFile(QFile::encodeName(FullHistoryFile()).toStdString(), true);
+    tChartsPane pane;
+    pane.resize(800, 400);
+    pane.show();
+    int round = 0;
+    for (auto _ : state) {
+        EditOne(history, ++round);
+        const tRangeTotals totals = ComputeTotals(history);
+        const THitStats hits(history);
+        pane.Show(ComputeChartData(history, totals, hits));
+        benchmark::DoNotOptimize(pane.grab());
+    }
+}
+BENCHMARK(BM_RecomputeAfterEdit)->Unit(benchmark::kMillisecond);
+
+void BM_TotalsAfterEdit(benchmark::State& state) {
+    tKdr history;
+    history.LoadFromFile(QFile::encodeName(FullHistoryFile()).toStdString(), true);
+    int round = 0;
+    for (auto _ : state) {
+        EditOne(history, ++round);
+        benchmark::DoNotOptimize(ComputeTotals(history));
+    }
+}
+BENCHMARK(BM_TotalsAfterEdit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    g_folder = &folder;
+    // The window's settings, log and notices stay inside the temporary folder.
+    for (const auto& [name, sub] : {std::pair{"KDR_CONFIG_DIR", "settings"},
+                                    {"KDR_LOG_DIR", "logs"},
+                                    {"KDR_DRIVE_ROOTS", "drive"},
+                                    {"KDR_RUNTIME_DIR", "run"},
+                                    {"XDG_RUNTIME_DIR", "xdgrun"},
+                                    {"XDG_CONFIG_HOME", "config"},
+                                    {"XDG_DATA_HOME", "data"},
+                                    {"KDR_COMMON_DOCUMENTS", "docs"},
+                                    {"KDR_COMMON_APPDATA", "appdata"}}) {
+        QDir().mkpath(Folder(QLatin1StringView(sub)));
+        QFile::setPermissions(Folder(QLatin1StringView(sub)),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, Folder(QLatin1StringView(sub)).toUtf8());
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,21 @@
+# The Debian package of the programs and their data: "cpack -G DEB" in a build folder.
+if(KDR_STD_ONLY)
+  return()
+endif()
+
+set(CPACK_PACKAGE_NAME kdr)
+set(CPACK_PACKAGE_VENDOR "kdr")
+set(CPACK_PACKAGE_CONTACT "kdr developers <kdr@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lottery draw history editor and downloader")
+set(CPACK_PACKAGE_DESCRIPTION
+  "The history editor creates and corrects lottery draw history files (.kdr); Drawfetch keeps a folder \
+of them current from the vendor web site. With kdrtool for histories on the command line and kdrsite, \
+which builds the vendor web site.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The library dependencies come from the programs themselves, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "shared-mime-info, desktop-file-utils")
+include(CPack)
