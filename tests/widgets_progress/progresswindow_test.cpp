@@ -33,6 +33,18 @@ TEST(ProgressWindow, ShowsWhatIsFetchedInTheDescribedWindow) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(ProgressWindow, ATitleTooLongLosesItsMiddleAndKeepsItWholeInTheHint) {
+    tProgressWindow window;
+    const QString title = u"USA History Set to /home/someone/"_s + QString(300, u'x') + u"/mx"_s;
+    window.InitProgress(title, u"us0569"_s, 10);
+    const QString shown = window.TitleLabel()->text();
+    EXPECT_TRUE(shown.startsWith(u"USA History Set to"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"/mx"_s)) << shown.toStdString();
+    EXPECT_LE(window.TitleLabel()->fontMetrics().horizontalAdvance(shown), window.TitleLabel()->width());
+    EXPECT_EQ(window.TitleLabel()->toolTip(), title);
+    EXPECT_TRUE(window.FileLabel()->toolTip().isEmpty()) << "a name that fits needs no hint";
+}
+
 TEST(ProgressWindow, NoTotalNeverMakesABusyBarAndHugeTotalsStillScale) {
     tProgressWindow window;
     window.InitProgress(u"t"_s, u"f"_s, 0);

@@ -32,6 +32,7 @@ protected:
         QObject::connect(start, &QPushButton::clicked, owner.get(), [this] { ++commands; });
         owner->show();
         window = std::make_unique<tProgressWindow>(owner.get());
+        window->SetInputInterval(0);
         // Every move of the bar, in order, with what the user did in between.
         QObject::connect(window->Bar(), &QProgressBar::valueChanged, owner.get(), [this] {
             events.append(u"%1 %2"_s.arg(window->Position()).arg(window->UnitText()));

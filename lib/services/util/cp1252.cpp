@@ -44,11 +44,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp1252ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char ch : text) {
-        if (ch >= 0x80 && ch < 0xA0)
-            AppendUtf8(out, kHigh[ch - 0x80] != 0 ? kHigh[ch - 0x80] : ch);
-        else
-            AppendUtf8(out, ch);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // Stretches of ASCII, the bulk of most texts, are the same in both.
+        std::size_t end = pos;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        out.append(text, pos, end - pos);
+        if (end == text.size()) break;
+        const auto ch = static_cast<unsigned char>(text[end]);
+        AppendUtf8(out, ch < 0xA0 && kHigh[ch - 0x80] != 0 ? kHigh[ch - 0x80] : ch);
+        pos = end + 1;
     }
     return out;
 }

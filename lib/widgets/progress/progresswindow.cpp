@@ -1,5 +1,7 @@
 #include "progresswindow.h"
 
+#include "gradientwidgets.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,8 +22,10 @@ namespace {
 // The width of the labels and the bar inside the upper panel.
 constexpr int kInnerWidth = 433;
 
+const QColor kMaroon(128, 0, 0);
+
 // The bar's colour below 70 %, from 70 % and from 90 %.
-constexpr std::array kLevelColours{"rgb(0, 200, 0)", "rgb(255, 215, 0)", "rgb(255, 0, 0)"};
+const std::array kLevelColours{QColor(0, 200, 0), QColor(255, 215, 0), QColor(255, 0, 0)};
 
 int LevelOf(qint64 position, qint64 total) {
     if (total <= 0) return 0;
@@ -41,15 +45,16 @@ QLabel* PanelLabel(const QString& objectName, int width, const QFont& font, QWid
 }
 
 QPushButton* PanelButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new tGradientButton(text, parent);
     button->setFixedSize(114, 26);
-    button->setAutoDefault(false);
-    button->setStyleSheet(
-        u"QPushButton { color: white; font-weight: bold; border: 1px solid black; border-radius: 8px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(255, 0, 0), stop:1 black); }"
-        " QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 black, stop:1 rgb(255, 0, 0)); }"_s);
     return button;
+}
+
+// A title or name wider than its label (a set's title ends in the history folder's path) loses its
+// middle; the hint holds it whole.
+void ShowElided(QLabel& label, const QString& text) {
+    label.setText(label.fontMetrics().elidedText(text, Qt::ElideMiddle, label.width()));
+    label.setToolTip(label.text() != text ? text : QString());
 }
 
 // Events by which a window takes commands.
@@ -79,12 +84,12 @@ tProgressWindow::tProgressWindow(QWidget* owner)
     setWindowTitle(u"Download Progress"_s);
     setFixedSize(451, 174);
     setFont(QFont(u"Tahoma"_s, 8));
-    setObjectName(u"progressWindow"_s);
-    setStyleSheet(u"QDialog#progressWindow { background: rgb(128, 0, 0); }"_s);
+    QPalette maroon = palette();
+    maroon.setColor(QPalette::Window, kMaroon);
+    setPalette(maroon);
+    setAutoFillBackground(true);
 
-    m_upper = new QWidget(this);
-    m_upper->setObjectName(u"upperPanel"_s);
-    m_upper->setAttribute(Qt::WA_StyledBackground);
+    m_upper = new tGradientPanel(kMaroon, kMaroon, this);
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPixelSize(15);
@@ -111,12 +116,8 @@ tProgressWindow::tProgressWindow(QWidget* owner)
     upper->addLayout(fileRow);
     upper->addWidget(m_bar, 0, Qt::AlignHCenter);
 
-    auto* lower = new QWidget(this);
-    lower->setObjectName(u"buttonPanel"_s);
-    lower->setAttribute(Qt::WA_StyledBackground);
+    auto* lower = new tGradientPanel(QColor(255, 0, 0), kMaroon, this);
     lower->setFixedHeight(41);
-    lower->setStyleSheet(u"QWidget#buttonPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                         " stop:0 rgb(255, 0, 0), stop:1 rgb(128, 0, 0)); }"_s);
     m_pause = PanelButton(u"Pause"_s, lower);
     m_cancel = PanelButton(u"Cancel"_s, lower);
     auto* buttons = new QHBoxLayout(lower);
@@ -140,9 +141,12 @@ tProgressWindow::~tProgressWindow() {
 }
 
 void tProgressWindow::ApplyColours() {
-    m_upper->setStyleSheet(u"QWidget#upperPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                           " stop:0 rgb(165, 1, 10), stop:1 rgb(128, 0, 0)); color: white; }"
-                           " QLabel { color: white; background: transparent; }"_s);
+    m_upper->SetColours(QColor(165, 1, 10), kMaroon);
+    for (QLabel* label : {m_state, m_title, m_file, m_amount}) {
+        QPalette white = label->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(white);
+    }
 }
 
 void tProgressWindow::Show() {
@@ -150,9 +154,12 @@ void tProgressWindow::Show() {
     BlockOwner(true);
     setWindowModality(Qt::ApplicationModal);
     if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
+    // A window gone again within the first paint interval is never painted.
+    m_upper->setUpdatesEnabled(false);
+    m_painted.start();
     show();
     raise();
-    LetMessagesRun();
+    QCoreApplication::processEvents();
 }
 
 void tProgressWindow::Close() {
@@ -160,15 +167,15 @@ void tProgressWindow::Close() {
     m_upper->setUpdatesEnabled(true);
     hide();
     BlockOwner(false);
-    LetMessagesRun();
+    QCoreApplication::processEvents();
 }
 
 void tProgressWindow::ShowTitle(const QString& title) {
-    m_title->setText(title);
+    ShowElided(*m_title, title);
 }
 
 void tProgressWindow::ShowFileName(const QString& name) {
-    m_file->setText(name);
+    ShowElided(*m_file, name);
 }
 
 void tProgressWindow::ShowStateText(const QString& text) {
@@ -192,9 +199,9 @@ void tProgressWindow::ShowBar(qint64 position, qint64 total) {
     m_bar->setValue(static_cast<int>(shown));
     if (const int level = LevelOf(position, total); level != m_barLevel) {
         m_barLevel = level;
-        m_bar->setStyleSheet(
-            u"QProgressBar { border: 1px solid rgb(64, 0, 0); background: white; }"
-            " QProgressBar::chunk { background: %1; }"_s.arg(QLatin1StringView(kLevelColours[level])));
+        QPalette colours = m_bar->palette();
+        colours.setColor(QPalette::Highlight, kLevelColours[level]);
+        m_bar->setPalette(colours);
     }
 }
 
@@ -203,7 +210,12 @@ void tProgressWindow::ShowPaused(bool paused) {
 }
 
 void tProgressWindow::LetMessagesRun() {
-    // Pieces arrive faster than the panel paints: it shows the latest position 25 times a second.
+    // A fast transfer reports pieces far more often than anyone can click or see: input runs at most
+    // once per interval, and the panel shows the latest position 25 times a second.
+    if (m_inputInterval > 0 && m_inputRan.isValid() &&
+        m_inputRan.nsecsElapsed() < m_inputInterval * 1000000LL)
+        return;
+    m_inputRan.start();
     const bool paint = !m_painted.isValid() || m_painted.hasExpired(40);
     if (paint) {
         m_upper->setUpdatesEnabled(true);

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace kdr {
 
+class tGradientPanel;
+
 // The progress window of one transfer at a time. While it is shown, the window that started the
 // transfer takes no input and refuses to close, even after the user closed this one and the transfer
 // is still stopping: what the transfer uses must outlive it. Esc presses Cancel; the close button
@@ -24,6 +26,10 @@ public:
     void ApplyColours() override;
     void Show() override;
     void Close() override;
+
+    // How often, at most, the user's input runs while pieces arrive; 0: at every piece, for tests that
+    // act at a given piece.
+    void SetInputInterval(int milliseconds) { m_inputInterval = milliseconds; }
 
     QPushButton* PauseButton() const { return m_pause; }
     QPushButton* CancelButton() const { return m_cancel; }
@@ -58,8 +64,10 @@ private:
     QProgressBar* m_bar;
     QPushButton* m_pause;
     QPushButton* m_cancel;
-    QWidget* m_upper;
+    tGradientPanel* m_upper;
     QElapsedTimer m_painted;
+    QElapsedTimer m_inputRan;
+    int m_inputInterval = 1;
     bool m_ownerBlocked = false;
     bool m_closing = false;
     // The bar holds ints: larger totals are shifted down.
