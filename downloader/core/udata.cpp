@@ -184,16 +184,6 @@ std::string tConfigData::FetchIndex(const std::string& address) {
     return {};
 }
 
-tStateAbbrev& tConfigData::AbbreviationStore() {
-    if (!m_abbreviations) {
-        tAbbrevSetup setup;
-        setup.fallbackFolder = DataFolder();
-        setup.role = tProgramRole::prDownloader;
-        m_abbreviations = std::make_unique<tStateAbbrev>(setup);
-    }
-    return *m_abbreviations;
-}
-
 void tConfigData::UpdateAbbrevFile() {
     const std::string address = SitePath(kAbbrevPath);
     if (WebFileSize(address) == 0) return;
@@ -202,12 +192,12 @@ void tConfigData::UpdateAbbrevFile() {
     std::string text;
     if (!WebGetFile(QStringLiteral("State/Country Abbreviations File"), address, text) || text.empty())
         return;
-    AbbreviationStore().ReplaceAll(QByteArray::fromStdString(text));
+    TBaseData::Abbreviations().ReplaceAll(QByteArray::fromStdString(text));
     SetAbbrevDate(webDay);
 }
 
 tStateAbbrev& tConfigData::Abbreviations() {
-    tStateAbbrev& store = AbbreviationStore();
+    tStateAbbrev& store = TBaseData::Abbreviations();
     if (store.Lines().isEmpty()) {
         SetAbbrevDate(0);
         UpdateAbbrevFile();

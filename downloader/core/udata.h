@@ -62,16 +62,13 @@ public:
     // Transfers after this one end within the given seconds.
     void SetTransferDeadline(int seconds);
     // The abbreviations, fetched afresh from the site when the list is empty.
-    tStateAbbrev& Abbreviations();
+    tStateAbbrev& Abbreviations() override;
     // The start-up checks, and the abbreviations again when they brought a fresh versions file.
     void StartupWebWork();
 
 private:
-    tStateAbbrev& AbbreviationStore();
     QString IndexCopyPath() const;
     std::string FetchIndex(const std::string& address);
-
-    std::unique_ptr<tStateAbbrev> m_abbreviations;
 };
 
 } // namespace kdr

@@ -97,7 +97,11 @@ public:
     bool AutosortBonus() const { return FlagSet(flag::kAutosortBonus); }
     void SetAutosortBonus(bool on) { SetFlag(flag::kAutosortBonus, on); }
     int LowestNumber() const { return m_lowestNumber; }
-    void SetLowestNumber(int lowest) { m_lowestNumber = lowest; }
+    // 1: the game's numbers start at 0. The header's flag says so in the file.
+    void SetLowestNumber(int lowest) {
+        m_lowestNumber = lowest;
+        SetFlag(flag::kLowestZero, lowest != 0);
+    }
     std::string LottoName() const;
     void SetLottoName(const std::string& name);
     std::string BonusName() const;

@@ -157,6 +157,42 @@ TEST_F(StateAbbrevTest, AddSharedMergesWholeAbbreviationsInAscendingOrder) {
     EXPECT_EQ(Writes(), 0);
 }
 
+TEST_F(StateAbbrevTest, RemoveSharedTakesOutOneWholeAbbreviation) {
+    struct Case {
+        const char* line;
+        const char* removed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"fl=Florida;al,ga,", "GA", "fl=Florida;al,"},
+        {"fl=Florida;al,ga,sga,", "ga", "fl=Florida;al,sga,"},
+        {"fl=Florida;ga,", "ga", "fl=Florida"},
+        {"fl=Florida;ga", " ga ", "fl=Florida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto store = StoreWith(QByteArray(c.line) + "\r\n");
+        store->RemoveShared(u"FL"_s, QString::fromLatin1(c.removed));
+        EXPECT_EQ(ReadFile(DocumentsFile()), QByteArray(c.expected) + "\r\n");
+    }
+    m_waits.clear();
+    const auto store = StoreWith(kFile);
+    store->RemoveShared(u"fl"_s, u"a"_s);
+    store->RemoveShared(u"fl"_s, u"al"_s);
+    store->RemoveShared(u"tx"_s, u"ga"_s);
+    store->RemoveShared(u"ga"_s, u"fl"_s);
+    EXPECT_EQ(Writes(), 0) << "nothing to remove writes nothing";
+}
+
+TEST_F(StateAbbrevTest, ARemovalInABatchIsWrittenWhenTheBatchEnds) {
+    const auto store = StoreWith(kFile);
+    store->SetBatch(true);
+    store->RemoveShared(u"fl"_s, u"ga"_s);
+    EXPECT_EQ(ReadFile(DocumentsFile()), kFile);
+    store->SetBatch(false);
+    EXPECT_EQ(ReadFile(DocumentsFile()), "AL=Alabama\r\nfl=Florida\r\nga=Georgia\r\n");
+}
+
 TEST_F(StateAbbrevTest, ShareCandidatesLeaveOutTheFirstEntryMultiStateLocationsAndLocationsAlreadyShared) {
     const auto store = StoreWith("al=Alabama\r\nfl=Florida;ga,sc,\r\nga=Georgia\r\nms=MULTI-State\r\n"
                                  "sc=South Carolina\r\ntx=Texas\r\nxm=Big Multi-Jurisdiction\r\n");

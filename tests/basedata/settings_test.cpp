@@ -246,6 +246,17 @@ TEST_F(SettingsTest, CreationAndShutdownAreLogged) {
     }
 }
 
+TEST_F(SettingsTest, EachProgramHoldsOneAbbreviationStoreOverTheSharedFile) {
+    ASSERT_TRUE(WriteFile(Path(u"docs/zentavo/abbrev.dat"_s), "fl=Florida;ga,\r\nga=Georgia\r\n"));
+    for (const tProgramKind kind : {tProgramKind::pkEditor, tProgramKind::pkDownloader}) {
+        const auto data = Create(InstalledProgram(u"kdredit"_s), kind);
+        tStateAbbrev& store = data->Abbreviations();
+        EXPECT_EQ(&store, &data->Abbreviations());
+        EXPECT_EQ(store.LocationOf(u"FL"_s), u"Florida"_s);
+        EXPECT_EQ(store.SharedOf(u"fl"_s), u"ga,"_s);
+    }
+}
+
 } // namespace
 } // namespace test
 } // namespace kdr

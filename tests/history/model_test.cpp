@@ -326,6 +326,23 @@ TEST(Fields, NamesFlagsAndBallsets) {
     EXPECT_EQ(AbbrevFromFileName("abc"), "abc");
 }
 
+TEST(Fields, ALowestNumberChangeReachesTheFileAndReadsBack) {
+    for (const int lowest : {1, 0}) {
+        SCOPED_TRACE(lowest);
+        tKdr h;
+        BuildLoaded(h, {}, {{2026, 1, 1, {1, 2, 3, 4, 5, 6}}});
+        h.SetLowestNumber(1 - lowest);
+        h.SetLowestNumber(lowest);
+        h.MarkSaved();
+        h.SetLowestNumber(1 - lowest);
+        EXPECT_TRUE(h.IsModified()) << "a changed lowest number is a change to save";
+        const std::vector<std::uint8_t> bytes = h.SaveToBytes();
+        tKdr read;
+        ASSERT_TRUE(read.LoadFromBytes(bytes.data(), bytes.size(), true));
+        EXPECT_EQ(read.LowestNumber(), 1 - lowest);
+    }
+}
+
 TEST(Measures, PerDrawingStatistics) {
     tKdr h;
     Build(h, {6, 0, 49, 6},

@@ -344,6 +344,26 @@ void tStateAbbrev::AddShared(const QString& abbrev, const QString& list) {
     });
 }
 
+void tStateAbbrev::RemoveShared(const QString& abbrev, const QString& removed) {
+    const std::string key = Bytes(abbrev);
+    const std::string item = LowerCase(Trim(Bytes(removed)));
+    const int at = IndexOfName(key);
+    if (item.empty() || at < 0 || !ListHas(SharedPart(m_entries[static_cast<std::size_t>(at)]), item)) return;
+    EditEntries([key, item](std::vector<std::string>& lines) {
+        const int i = IndexOfLine(lines, key);
+        if (i < 0) return;
+        std::string& line = lines[static_cast<std::size_t>(i)];
+        const std::size_t semicolon = line.find(';');
+        if (semicolon == std::string::npos) return;
+        std::vector<std::string> shared = SplitList(line.substr(semicolon + 1));
+        std::erase_if(shared, [&](const std::string& s) { return LowerCase(Trim(s)) == item; });
+        // A location nobody shares any more has no ";" at all, as in a file the site writes.
+        line.erase(shared.empty() ? semicolon : semicolon + 1);
+        for (const std::string& kept : shared)
+            line += kept + ",";
+    });
+}
+
 void tStateAbbrev::SetBatch(bool deferred) {
     if (deferred) {
         m_deferred = true;

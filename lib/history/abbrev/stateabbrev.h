@@ -72,6 +72,8 @@ public:
     QString ShareCandidates(const QString& abbrev) const;
     // Merges the comma-separated abbreviations into the entry's shared list, kept in ascending order.
     void AddShared(const QString& abbrev, const QString& list);
+    // Takes one abbreviation out of the entry's shared list; nothing when it is not there.
+    void RemoveShared(const QString& abbrev, const QString& removed);
     // On: writes are only counted. Off: writes once when any were counted.
     void SetBatch(bool deferred);
     // Rereads both files, dropping unsaved changes and ending deferred writing; false when abbrev.dat

@@ -192,6 +192,18 @@ TBaseData::TBaseData(const tBaseDataSetup& setup)
     if (m_gui != nullptr) m_gui->SetShowHints(ShowHints());
 }
 
+tStateAbbrev& TBaseData::Abbreviations() {
+    if (!m_abbreviations) {
+        tAbbrevSetup setup;
+        setup.fallbackFolder = m_dataFolder;
+        setup.role =
+            m_kind == tProgramKind::pkDownloader ? tProgramRole::prDownloader : tProgramRole::prEditor;
+        setup.programPath = m_exePath;
+        m_abbreviations = std::make_unique<tStateAbbrev>(setup);
+    }
+    return *m_abbreviations;
+}
+
 TBaseData::~TBaseData() {
     Log("Tbasedata.destroy.SaveMainWindow");
     SaveMainWindow();

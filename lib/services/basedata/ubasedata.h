@@ -8,6 +8,7 @@
 #include "config.h"
 #include "guihost.h"
 #include "kdru.h"
+#include "stateabbrev.h"
 
 #include <QLocale>
 #include <QString>
@@ -75,6 +76,8 @@ public:
     const QString& ShortDateFormat() const { return m_shortDateFormat; }
 
     tKdr& History() { return *m_history; }
+    // The program's one abbreviation store, made on first use with the INI file's folder as fallback.
+    virtual tStateAbbrev& Abbreviations();
     const tKdr& History() const { return *m_history; }
 
     // ---- Folders and history files
@@ -175,6 +178,7 @@ private:
     QString m_helpFile;
     bool m_hasHelp = false;
     std::unique_ptr<tKdr> m_history;
+    std::unique_ptr<tStateAbbrev> m_abbreviations;
     QString m_kdrPath;
     QString m_lastHistory;
     int m_mruMax = 10;

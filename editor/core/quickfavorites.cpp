@@ -1,0 +1,75 @@
+#include "quickfavorites.h"
+
+#include "fileio.h"
+#include "paths.h"
+#include "prompt.h"
+#include "stateabbrev.h"
+#include "ubasedata.h"
+
+#include <QFileInfo>
+
+namespace kdr {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString FileOf(const QString& historyPath) {
+    return QFileInfo(historyPath).completeBaseName().toLower();
+}
+
+} // namespace
+
+tQuickFavorites::tQuickFavorites(TBaseData& data) : m_data(data), m_store(data.Abbreviations()) {}
+
+bool tQuickFavorites::Add(const QString& historyPath, const QString& lottery, const QString& state,
+                          const QString& caption, tPrompt& prompt) {
+    const QString file = FileOf(historyPath);
+    if (file.isEmpty() || !QFileInfo::exists(m_data.MakeHistoryFileName(file))) {
+        prompt.Info(QString(), u"File %1 does not exist and therefore cannot be added."_s.arg(file));
+        return false;
+    }
+    if (m_store.IndexOfFavorite(file) >= 0) {
+        prompt.Info(QString(), u"File %1 is already a Favorite."_s.arg(file));
+        return false;
+    }
+    return m_store.AddFavorite(file, caption, lottery, state);
+}
+
+void tQuickFavorites::Remove(const QString& historyPath) {
+    m_store.RemoveFavorite(historyPath);
+}
+
+std::vector<tQuickItem> tQuickFavorites::Rebuild() {
+    const QString folder = m_data.KdrPath();
+    if (!folder.isEmpty() && FileMaskExists(IncludeTrailingBackslash(folder) + u"*.kdr"_s)) {
+        for (int i = m_store.FavoriteCount() - 1; i >= 0; --i)
+            if (!QFileInfo::exists(m_data.MakeHistoryFileName(m_store.FavoriteFile(i))))
+                m_store.DeleteFavorite(i);
+    }
+    std::vector<tQuickItem> items;
+    for (int i = 0; i < m_store.FavoriteCount(); ++i)
+        items.push_back({m_store.FavoriteFile(i), m_store.FavoriteCaption(i), m_store.FavoriteLottery(i),
+                         m_store.FavoriteState(i)});
+    return items;
+}
+
+bool tQuickFavorites::RemoveFile(const QString& file) {
+    const int i = m_store.IndexOfFavorite(file.toLower());
+    if (i < 0) return false;
+    m_store.DeleteFavorite(i);
+    return true;
+}
+
+bool tQuickFavorites::SetCaption(const QString& file, const QString& caption) {
+    const int i = m_store.IndexOfFavorite(file.toLower());
+    if (i < 0 || caption.isEmpty()) return false;
+    m_store.SetFavoriteCaption(i, caption);
+    return true;
+}
+
+int tQuickFavorites::ButtonOf(const QString& historyPath) const {
+    return m_store.IndexOfFavorite(FileOf(historyPath));
+}
+
+} // namespace kdr

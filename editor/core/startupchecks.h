@@ -1,0 +1,16 @@
+#pragma once
+
+// What the editor does at its first idle moment: help on the first run, else the upgrade on offer,
+// else a waiting vendor message; only one of them, so the user meets one question at a time.
+
+namespace kdr {
+
+class TBaseDataWeb;
+
+enum class tStartupStep { ssNone, ssHelp, ssUpgrade, ssMessage };
+
+// Runs the internet checks the settings ask for, then the first step that applies (quietly: nothing
+// is said when nothing is offered). The step taken.
+tStartupStep RunStartupChecks(TBaseDataWeb& data);
+
+} // namespace kdr

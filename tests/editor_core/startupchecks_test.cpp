@@ -1,0 +1,43 @@
+// The first idle moment's choice, without a reachable site: help on the first run only, and never a
+// word when nothing is offered.
+
+#include "editortestenv.h"
+#include "scriptedprompt.h"
+#include "startupchecks.h"
+
+#include <gtest/gtest.h>
+
+namespace kdr::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class HelpRecorder final : public tGuiHost {
+public:
+    void InitHints() override {}
+    void SetHintPause(int) override {}
+    void SetHintHidePause(int) override {}
+    void SetShowHints(bool) override {}
+    void ShowHelpContents(const QString&) override { ++shown; }
+    void CloseHelp() override {}
+    int shown = 0;
+};
+
+class StartupChecksTest : public EditorTest {};
+
+TEST_F(StartupChecksTest, TheFirstRunOpensHelpAndLaterRunsStayQuietWithoutTheSite) {
+    tScriptedPrompt prompt;
+    HelpRecorder help;
+    for (const auto& [step, shown] :
+         {std::pair{tStartupStep::ssHelp, 1}, std::pair{tStartupStep::ssNone, 1}}) {
+        tBaseDataSetup setup = Setup();
+        setup.gui = &help;
+        tConfigData config(setup, NoWeb());
+        EXPECT_EQ(RunStartupChecks(config), step);
+        EXPECT_EQ(help.shown, shown);
+    }
+    EXPECT_TRUE(prompt.shown.empty()) << "an unreachable site is no news";
+}
+
+} // namespace
+} // namespace kdr::test
