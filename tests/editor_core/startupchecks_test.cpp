@@ -30,7 +30,7 @@ TEST_F(StartupChecksTest, TheFirstRunOpensHelpAndLaterRunsStayQuietWithoutTheSit
     HelpRecorder help;
     for (const auto& [step, shown] :
          {std::pair{tStartupStep::ssHelp, 1}, std::pair{tStartupStep::ssNone, 1}}) {
-        tBaseDataSetup setup = Setup();
+        tBaseDataSetup setup = EditorSetup();
         setup.gui = &help;
         tConfigData config(setup, NoWeb());
         EXPECT_EQ(RunStartupChecks(config), step);
