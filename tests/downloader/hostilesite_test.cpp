@@ -38,12 +38,14 @@ protected:
     // Every file below the drive but the catalogue's cache, with a digest of its content.
     QStringList Snapshot() const {
         QStringList files;
-        QDirIterator it(Path(u"drive"_s), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator it(Path(u"drive"_s), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             if (file.endsWith(u"/kdrlist.hfl"_s)) continue;
             files << file + u' ' +
-                         QString::fromLatin1(QCryptographicHash::hash(ReadFile(file), QCryptographicHash::Sha1).toHex());
+                         QString::fromLatin1(
+                             QCryptographicHash::hash(ReadFile(file), QCryptographicHash::Sha1).toHex());
         }
         files.sort();
         return files;
@@ -52,7 +54,8 @@ protected:
     QString Entry(const QString& file, const std::string& content) const {
         return file + u' ' +
                QString::fromLatin1(
-                   QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha1).toHex());
+                   QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha1)
+                       .toHex());
     }
 
     void Expect(QStringList files) const {
@@ -61,10 +64,11 @@ protected:
     }
 
     void Serve(const std::string& archive, const std::string& lastModified = {}) {
-        server->AddHandler("/ship/usa.exe", [archive, lastModified](const httplib::Request&, httplib::Response& r) {
-            if (!lastModified.empty()) r.set_header("Last-Modified", lastModified);
-            r.set_content(archive, "application/octet-stream");
-        });
+        server->AddHandler("/ship/usa.exe",
+                           [archive, lastModified](const httplib::Request&, httplib::Response& r) {
+                               if (!lastModified.empty()) r.set_header("Last-Modified", lastModified);
+                               r.set_content(archive, "application/octet-stream");
+                           });
     }
 
     tUpdateResult RunSet(tConfigData& c) {
@@ -75,7 +79,9 @@ protected:
         return result;
     }
 
-    std::string Image(const char* name) const { return ReadFile(QString::fromStdString(SiteSource(name))).toStdString(); }
+    std::string Image(const char* name) const {
+        return ReadFile(QString::fromStdString(SiteSource(name))).toStdString();
+    }
 
     void SetSetting(tConfigData& c, const char* key, int value) {
         c.SetInt(c.Section(), QString::fromLatin1(key), value, -1);
@@ -120,7 +126,8 @@ TEST_F(HostileSite, AnEntryBeyondTheLargestHistoryOrFailingTheCheckIsNeverWritte
     Serve(writer.Bytes());
     tConfigData& c = Start();
     const tUpdateResult result = RunSet(c);
-    EXPECT_TRUE(result.text.endsWith(u"Here is a list of failed files.ga0569,us0569"_s)) << result.text.toStdString();
+    EXPECT_TRUE(result.text.endsWith(u"Here is a list of failed files.ga0569,us0569"_s))
+        << result.text.toStdString();
     EXPECT_TRUE(result.text.contains(u"\n1 new Files were added."_s));
     before << Entry(HistoryFile(u"tx0336.kdr"_s), good);
     Expect(before);
@@ -138,8 +145,9 @@ TEST_F(HostileSite, ASetOverItsSizeLimitOrTheDisksReserveWritesNothingAndSaysWhy
     SetSetting(c, "SetSizeLimit", 1);
     tUpdateResult result = RunSet(c);
     EXPECT_EQ(result.outcome, tUpdateOutcome::uoFailed);
-    EXPECT_EQ(result.text, u"Nothing of this set was written: its files unpack to more than 1 MB, the limit set "
-                           "for a history set."_s);
+    EXPECT_EQ(result.text,
+              u"Nothing of this set was written: its files unpack to more than 1 MB, the limit set "
+              "for a history set."_s);
     ASSERT_FALSE(prompt->shown.empty());
     EXPECT_EQ(prompt->shown.back().content, result.text);
     Expect(before); // no file, staged or whole
@@ -150,8 +158,9 @@ TEST_F(HostileSite, ASetOverItsSizeLimitOrTheDisksReserveWritesNothingAndSaysWhy
     SetSetting(c, "DiskReserve", 2000000000);
     result = RunSet(c);
     EXPECT_EQ(result.outcome, tUpdateOutcome::uoFailed);
-    EXPECT_TRUE(result.text.startsWith(u"Nothing of this set was written: writing its files would leave less than "
-                                       "2000000000 MB free on the disk of "_s))
+    EXPECT_TRUE(
+        result.text.startsWith(u"Nothing of this set was written: writing its files would leave less than "
+                               "2000000000 MB free on the disk of "_s))
         << result.text.toStdString();
     Expect(before);
 }
@@ -179,18 +188,19 @@ TEST_F(HostileSite, NamesWithControlCharactersAreRefusedAndADuplicateCountsOnce)
 
 TEST_F(HostileSite, ATricklingSetEndsAtItsDeadlineAndSaysItTimedOut) {
     server->AddHandler("/ship/usa.exe", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content_provider(
-            10000000, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                // Enough to pass the stall guard, never enough to finish.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return sink.is_writable() && sink.write("x", 1);
-            });
+        response.set_content_provider(10000000, "application/octet-stream",
+                                      [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          // Enough to pass the stall guard, never enough to finish.
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                          return sink.is_writable() && sink.write("x", 1);
+                                      });
     });
     tConfigData& c = Start();
     SetSetting(c, "SetDeadline", 2);
     const tUpdateResult result = RunSet(c);
     EXPECT_EQ(result.outcome, tUpdateOutcome::uoFailed);
-    EXPECT_TRUE(result.text.endsWith(u"Error was: Download of file failed: it did not complete within 2 seconds."_s))
+    EXPECT_TRUE(
+        result.text.endsWith(u"Error was: Download of file failed: it did not complete within 2 seconds."_s))
         << result.text.toStdString();
     Expect(before);
     EXPECT_EQ(c.LastSetDate(tHistorySet::hsUSA), 0);
@@ -205,7 +215,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 64) == 0 &&
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(m_socket, 64) == 0 &&
             ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             m_port = ntohs(address.sin_port);
     }
@@ -255,7 +266,10 @@ TEST_F(HostileSite, AFutureDateIsStoredAsNowSoLaterUpdatesStillCome) {
 
     // An honest update an hour later is fetched.
     served.insert(served.find('\n') + 1, "zz0101=46000,3019,New game\n");
-    date = QDateTime::currentDateTimeUtc().addSecs(3600).toString(u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s).toStdString();
+    date = QDateTime::currentDateTimeUtc()
+               .addSecs(3600)
+               .toString(u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s)
+               .toStdString();
     EXPECT_NE(c.GetWebIndex().find("zz0101=46000"), std::string::npos);
 }
 
