@@ -18,9 +18,8 @@ struct tEntrySpan {
     bool IsEmpty() const { return first > last; }
 };
 
-// From the first drawing on or after the entry's start date (so the first of two drawings on that
-// day is included) to the drawing before the next entry's; the dates shown are the entry's start and
-// the day before the next entry starts, or the last drawing's date for the last entry.
+// The entry's drawings as the history gives them; the dates shown are the entry's start and the day
+// before the next entry starts, or the last drawing's date for the last entry.
 tEntrySpan EntrySpan(const tKdr& history, int entry);
 
 QString DeleteRangeItemText(const tEntrySpan& span, const tDateTexts& dates);
