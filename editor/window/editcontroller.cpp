@@ -30,11 +30,11 @@ constexpr int kNudgeKeyBase = 1;
 } // namespace
 
 tEditController::tEditController(tMainForm& form)
-    : QObject(&form), m_form(form), m_undo(form.Document().History()) {
+    : QObject(&form), m_form(form), m_grid(form.Grid()), m_undo(form.Document().History()) {
     m_commands = std::make_unique<tEditCommands>(History(), m_form.Model().Sort(), *this, CurrentPrompt(),
                                                  m_form.Dates());
     Wire();
-    m_form.Grid()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     connect(&m_undo, &tHistoryUndo::historyRestored, this, &tEditController::Refresh);
     connect(&m_form.Document(), &tEditorDocument::opened, this, [this] { m_undo.Reset(); });
     connect(&m_form.Document(), &tEditorDocument::saved, this, [this] {
@@ -284,8 +284,7 @@ void tEditController::Wire() {
 }
 
 bool tEditController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_form.Grid() || event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
+    if (watched != m_grid || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const QString text = static_cast<QKeyEvent*>(event)->text();
     const int days = text == u"+"_s || text == u"*"_s || text == u"="_s ? 1
                      : text == u"-"_s || text == u"_"_s                 ? -1

@@ -53,6 +53,8 @@ private:
     void Copy();
 
     tMainForm& m_form;
+    // Held apart from the form: the filter still sees events while the form is half destroyed.
+    QObject* const m_grid;
     tHistoryUndo m_undo;
     std::unique_ptr<tEditCommands> m_commands;
     QAction* m_undoAction = nullptr;

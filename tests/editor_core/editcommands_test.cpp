@@ -50,7 +50,7 @@ TEST_F(EditCommandsTest, AddingToAnEmptyHistoryStartsAtTheFirstStructureDate) {
 TEST_F(EditCommandsTest, ProposedDatesFollowTheSchedule) {
     struct Case {
         int betSize;
-        std::initializer_list<int> weekdays;
+        std::vector<int> weekdays;
         std::vector<DayNumber> proposals;
     };
     // 1 January 2020 was a Wednesday.

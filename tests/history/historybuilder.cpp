@@ -39,7 +39,7 @@ void BuildLoaded(tKdr& history, const Game& game, const std::vector<Draw>& draws
     history.SetReadOnly(false);
 }
 
-std::vector<Draw> Schedule(int year, int month, int day, int days, std::initializer_list<int> weekdays,
+std::vector<Draw> Schedule(int year, int month, int day, int days, const std::vector<int>& weekdays,
                            int perDay, int drawSize) {
     std::vector<Draw> draws;
     const DayNumber start = ToDayNumber(year, month, day);

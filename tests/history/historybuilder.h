@@ -33,7 +33,7 @@ void BuildLoaded(tKdr& history, const Game& game, const std::vector<Draw>& draws
                  bool capacityLimited = true);
 // Drawings on every listed weekday (0 = Sunday) from the start for the given number of days,
 // perDay drawings each day, with ballsets 1..perDay.
-std::vector<Draw> Schedule(int year, int month, int day, int days, std::initializer_list<int> weekdays,
+std::vector<Draw> Schedule(int year, int month, int day, int days, const std::vector<int>& weekdays,
                            int perDay = 1, int drawSize = 6);
 
 PackedDate P(int year, int month, int day);
