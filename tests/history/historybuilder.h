@@ -3,7 +3,6 @@
 #include "kdru.h"
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
