@@ -6,6 +6,7 @@
 #include "columns.h"
 #include "datetexts.h"
 #include "hints.h"
+#include "historystats.h"
 #include "sorttable.h"
 
 #include <QAbstractTableModel>
@@ -29,8 +30,8 @@ public:
     void Reload();
     // The drawings, the range or the statistics changed: every cell is asked again.
     void Refresh();
-    // The statistics the hints quote; null while none are computed.
-    void SetStatistics(const tRangeTotals* totals, const THitStats* hits);
+    // The statistics the hints quote, asked for only when a hint is shown; null: no hints.
+    void SetStatistics(tHistoryStatistics* statistics) { m_statistics = statistics; }
     void SetHintsShown(bool shown) { m_hintsShown = shown; }
     void SetHintFontSize(int size) { m_hintFontSize = size; }
 
@@ -56,8 +57,7 @@ private:
     tColumnList m_columns;
     int m_rows;
     tSortTable m_sort;
-    const tRangeTotals* m_totals = nullptr;
-    const THitStats* m_hits = nullptr;
+    tHistoryStatistics* m_statistics = nullptr;
     bool m_hintsShown = true;
     int m_hintFontSize = 3;
 };

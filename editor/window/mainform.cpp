@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 // The resources live in a static library: without this the linker may leave them out.
@@ -64,6 +65,7 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     m_config = std::make_unique<tConfigData>(setup.base, std::move(setup.web));
     m_dates = tDateTexts(QLocale(), m_config->ShortDateFormat());
     m_document = std::make_unique<tEditorDocument>(*m_config, this);
+    m_statistics = std::make_unique<tHistoryStatistics>(m_config->History());
     CreateActions();
     CreateGrid();
     m_charts = new tChartsPane(this);
@@ -81,8 +83,6 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     statusBar()->setSizeGripEnabled(true);
     connect(m_status, &tStatusPanel::rangeClicked, m_actions.acRange, &QAction::trigger);
 
-    m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
-    connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
     SetHelpContext(this, 10001);
     SetHelpContext(m_grid, 10030);
     connect(m_document.get(), &tEditorDocument::aboutToOpen, this, [this] { m_model->ClearSort(); });
@@ -97,7 +97,7 @@ tMainForm::~tMainForm() {
     m_grid->setModel(nullptr);
     delete m_model;
     m_model = nullptr;
-    m_hits.reset();
+    m_statistics.reset();
     m_document.reset();
     m_config.reset();
     Log("FormDestory Done");
@@ -257,6 +257,7 @@ void tMainForm::CreateGrid() {
     m_model = new tHistoryModel(m_config->History(), m_dates, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(u"HistGrid"_s);
+    m_model->SetStatistics(m_statistics.get());
     m_grid->setModel(m_model);
     m_ballsets = new tBallsetDelegate(m_grid);
     QFont font(u"Tahoma"_s);
@@ -359,16 +360,15 @@ void tMainForm::SelectLastRow() {
 
 void tMainForm::UpdateTexts() {
     const tKdr& history = m_config->History();
-    m_totals = ComputeTotals(history);
-    // Rebuilt with the totals, so hints count every edit made since the open.
-    m_hits = history.IsValid() ? std::make_unique<THitStats>(history) : nullptr;
-    m_model->SetStatistics(&m_totals, m_hits.get());
+    // Computed again when a hint or the charts need them, so hints count every edit since the open.
+    m_statistics->Invalidate();
     m_model->Refresh();
     setWindowTitle(m_document->Caption());
     m_status->SetRange(m_document->RangeText(m_dates));
     m_status->SetRecords(m_document->RecordsText(), m_document->RecordsHint());
     if (m_charts->isVisible()) {
-        m_charts->Show(m_hits ? ComputeChartData(history, m_totals, *m_hits) : tChartData{});
+        const THitStats* hits = m_statistics->Hits();
+        m_charts->Show(hits ? ComputeChartData(history, m_statistics->Totals(), *hits) : tChartData{});
     }
 }
 
@@ -462,6 +462,13 @@ void tMainForm::keyPressEvent(QKeyEvent* event) {
 void tMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     StartEntryOnce();
+    // Other programs' notices matter only once the window is up: listening waits for its first paint.
+    if (m_broadcastQueued) return;
+    m_broadcastQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
+        connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
+    });
 }
 
 void tMainForm::changeEvent(QEvent* event) {

@@ -7,7 +7,7 @@
 #include "document.h"
 #include "editconfig.h"
 #include "guihost.h"
-#include "uhitstats.h"
+#include "historystats.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -93,7 +93,7 @@ public:
     QMenu* RecentMenu() const { return m_recentMenu; }
     QMenu* GridMenu() const { return m_gridMenu; }
     const tEditorActions& Actions() const { return m_actions; }
-    const tRangeTotals& Totals() const { return m_totals; }
+    const tRangeTotals& Totals() { return m_statistics->Totals(); }
     const tDateTexts& Dates() const { return m_dates; }
 
     // tMainWindow
@@ -139,8 +139,7 @@ private:
     std::unique_ptr<tConfigData> m_config;
     std::unique_ptr<tEditorDocument> m_document;
     tDateTexts m_dates;
-    tRangeTotals m_totals;
-    std::unique_ptr<THitStats> m_hits;
+    std::unique_ptr<tHistoryStatistics> m_statistics;
     tHistoryModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     tBallsetDelegate* m_ballsets = nullptr;
@@ -152,6 +151,7 @@ private:
     QMenu* m_editSubMenu = nullptr;
     QMenu* m_gridEditSubMenu = nullptr;
     Broadcast* m_broadcast = nullptr;
+    bool m_broadcastQueued = false;
     tEditorActions m_actions{};
 };
 

@@ -1,3 +1,4 @@
+#include "broadcast.h"
 #include "chartspane.h"
 #include "editorwindowtest.h"
 #include "singleinstance.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QUrl>
 #include <set>
@@ -79,6 +81,15 @@ TEST_F(MainFormTest, FirstRunWithoutHistoryShowsOneEmptyRow) {
     EXPECT_EQ(window.Model().rowCount(), 1);
     EXPECT_EQ(m_entryStarts, 0);
     EXPECT_TRUE(m_prompt.shown.empty());
+}
+
+TEST_F(MainFormTest, TheShownWindowHearsOtherProgramsChangeTheAbbreviations) {
+    tMainForm& window = Started();
+    QSignalSpy changed(&window, &tMainForm::abbreviationsChanged);
+    QCoreApplication::processEvents(); // the window joins the channel once it is up
+    Broadcast other(u"ZentavoAbbrevChanged"_s);
+    ASSERT_EQ(other.Send(), 1);
+    EXPECT_TRUE(changed.wait(10000));
 }
 
 TEST_F(MainFormTest, ArgumentThatIsNoHistoryOpensTheLastOne) {
