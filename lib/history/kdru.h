@@ -186,6 +186,8 @@ private:
     void SetFlag(std::uint8_t bit, bool on);
     int ClampIndex(int index) const;
     std::uint8_t* Record(int index);
+    // The drawings for writing; keeps the saved state's copy first.
+    std::vector<std::uint8_t>& ChangedDrawings();
     void SetCount(int count);
     void SetEntryPacked(int i, PackedDate date);
     void RemoveEntry(int i);
@@ -217,8 +219,10 @@ private:
     int m_rangeStop = 0;
     int m_lastK = 0;
     // The drawing bytes as last loaded or saved; none after MarkModified. A full copy rather than
-    // a checksum, so no edit can ever go unnoticed.
+    // a checksum, so no edit can ever go unnoticed, taken only when the first change comes (every
+    // change goes through ChangedDrawings), so a load copies nothing.
     std::optional<std::vector<std::uint8_t>> m_savedDrawings;
+    bool m_drawingsAsSaved = false;
     int m_lastFound = 0;
 };
 
