@@ -1,14 +1,16 @@
 #pragma once
 
 // Every change of the drawings, the range or the header made in the editor becomes one step of a
-// QUndoStack holding the history before and after it. The history is small enough to copy, and a
-// whole copy cannot miss a side effect of the model's operations (capacity drops, date fix-ups).
+// QUndoStack. A step compares the whole history before and after the change, so it cannot miss a side
+// effect of the model's operations (capacity drops, date fix-ups), and keeps only what differs.
 
 #include "kdru.h"
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QUndoStack;
 
@@ -34,8 +36,11 @@ public:
     // Another history: no steps.
     void Reset();
 
-    // Called by the steps.
-    void Restore(const tKdr& state, int targetIndex);
+    // Called by the steps: the record bytes [at, at + removed) become the bytes, the frame is set,
+    // and the "*" follows whether the stack reaches its saved index.
+    void Restore(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes,
+                 const tKdrFrame& frame, int targetIndex);
+    const tKdr& History() const { return m_history; }
 
 signals:
     // After an undo or a redo: the grid and the texts follow.

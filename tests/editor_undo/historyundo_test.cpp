@@ -78,6 +78,24 @@ TEST_F(UndoTest, EachCommandUndoesAndRedoesExactly) {
              });
          },
          1, [&] { m_history.SetDrawDate(4, ToDayNumber(2021, 1, 1)); }},
+        {"statistics range",
+         [&] {
+             m_undo.Run(QStringLiteral("Change Range"), [&] {
+                 m_history.SetRangeStart(-5);
+                 m_history.SetRangeStop(15);
+                 return true;
+             });
+         },
+         1},
+        // Every record changes width: the step spans the whole of them.
+        {"bonus count",
+         [&] {
+             m_undo.Run(QStringLiteral("Properties"), [&] {
+                 m_history.SetBonusCount(1);
+                 return true;
+             });
+         },
+         1},
         {"nudge",
          [&] {
              for (int i = 0; i < 3; ++i)
