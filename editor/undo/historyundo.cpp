@@ -10,39 +10,71 @@ namespace {
 
 constexpr int kMergeId = 1;
 
-// What a change did to the record bytes: the stretch between the ends it left alone, before and after.
-// A range delete keeps just the drawings it removed, and undoing it is one insert.
-struct tRecordsChange {
-    std::size_t at = 0;
-    std::vector<std::uint8_t> before;
-    std::vector<std::uint8_t> after;
-};
+// What a change did to the record bytes. Most changes touch a short stretch between ends they
+// leave alone: only that stretch is kept, before and after. A change of most of the drawings (a
+// range delete) keeps the other records whole and swaps them in, so undoing it copies nothing.
+class tRecordsChange {
+public:
+    tRecordsChange(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+        const std::size_t shorter = std::min(before.size(), after.size());
+        m_at = static_cast<std::size_t>(std::mismatch(before.begin(),
+                                                      before.begin() + static_cast<std::ptrdiff_t>(shorter),
+                                                      after.begin())
+                                            .first -
+                                        before.begin());
+        const auto tailLimit = static_cast<std::ptrdiff_t>(shorter - m_at);
+        const std::size_t tail = static_cast<std::size_t>(
+            std::mismatch(before.rbegin(), before.rbegin() + tailLimit, after.rbegin()).first -
+            before.rbegin());
+        m_whole = 2 * (before.size() - m_at - tail) > before.size();
+        if (m_whole) {
+            m_before = before;
+            return;
+        }
+        const auto stretch = [&](const std::vector<std::uint8_t>& bytes) {
+            return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(m_at),
+                                             bytes.end() - static_cast<std::ptrdiff_t>(tail));
+        };
+        m_before = stretch(before);
+        m_after = stretch(after);
+    }
 
-tRecordsChange Difference(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
-    const std::size_t shorter = std::min(before.size(), after.size());
-    const std::size_t head = static_cast<std::size_t>(
-        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter), after.begin())
-            .first -
-        before.begin());
-    const auto tailLimit = static_cast<std::ptrdiff_t>(shorter - head);
-    const std::size_t tail = static_cast<std::size_t>(
-        std::mismatch(before.rbegin(), before.rbegin() + tailLimit, after.rbegin()).first - before.rbegin());
-    const auto stretch = [&](const std::vector<std::uint8_t>& bytes) {
-        return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(head),
-                                         bytes.end() - static_cast<std::ptrdiff_t>(tail));
-    };
-    return {head, stretch(before), stretch(after)};
-}
+    // The history holds the records after the change: they become those before it.
+    void Undo(tKdr& history) {
+        if (m_whole)
+            history.SwapRecordBytes(m_before);
+        else
+            UndoOn(history);
+    }
+    // The same on a copy of the history, leaving the change as it is.
+    void UndoOn(tKdr& copy) const {
+        copy.ReplaceRecordBytes(m_whole ? 0 : m_at, m_whole ? copy.Records().size() : m_after.size(),
+                                m_before);
+    }
+    // The other way round. Swapped records swap back: m_before holds the records after, then.
+    void Redo(tKdr& history) {
+        if (m_whole)
+            history.SwapRecordBytes(m_before);
+        else
+            history.ReplaceRecordBytes(m_at, m_before.size(), m_after);
+    }
+
+private:
+    bool m_whole = false;
+    std::size_t m_at = 0;
+    std::vector<std::uint8_t> m_before;
+    std::vector<std::uint8_t> m_after;
+};
 
 class tHistoryStep final : public QUndoCommand {
 public:
     tHistoryStep(tHistoryUndo& owner, const QString& name, const tKdr& before, const tKdr& after,
                  int mergeKey)
-        : QUndoCommand(name), m_owner(owner), m_change(Difference(before.Records(), after.Records())),
+        : QUndoCommand(name), m_owner(owner), m_change(before.Records(), after.Records()),
           m_before(before.Frame()), m_after(after.Frame()), m_mergeKey(mergeKey) {}
 
     void undo() override {
-        m_owner.Restore(m_change.at, m_change.after.size(), m_change.before, m_before,
+        m_owner.Restore([this](tKdr& history) { m_change.Undo(history); }, m_before,
                         m_owner.Stack()->index() - 1);
     }
     void redo() override {
@@ -51,19 +83,20 @@ public:
             m_pushed = false;
             return;
         }
-        m_owner.Restore(m_change.at, m_change.before.size(), m_change.after, m_after,
+        m_owner.Restore([this](tKdr& history) { m_change.Redo(history); }, m_after,
                         m_owner.Stack()->index() + 1);
     }
     int id() const override { return m_mergeKey >= 0 ? kMergeId : -1; }
     bool mergeWith(const QUndoCommand* other) override {
         const auto* step = static_cast<const tHistoryStep*>(other);
         if (step->m_mergeKey != m_mergeKey) return false;
-        // The history holds the result of both steps: walk it back through both for the records before.
+        // The history holds the result of both steps: walk a copy back through both for the records
+        // before them.
         const tKdr& now = m_owner.History();
         tKdr earlier = now;
-        earlier.ReplaceRecordBytes(step->m_change.at, step->m_change.after.size(), step->m_change.before);
-        earlier.ReplaceRecordBytes(m_change.at, m_change.after.size(), m_change.before);
-        m_change = Difference(earlier.Records(), now.Records());
+        step->m_change.UndoOn(earlier);
+        m_change.UndoOn(earlier);
+        m_change = tRecordsChange(earlier.Records(), now.Records());
         m_after = step->m_after;
         return true;
     }
@@ -84,7 +117,9 @@ bool SameContent(const tKdr& a, const tKdr& b) {
 }
 
 tHistoryUndo::tHistoryUndo(tKdr& history, QObject* parent)
-    : QObject(parent), m_history(history), m_stack(new QUndoStack(this)) {}
+    : QObject(parent), m_history(history), m_stack(new QUndoStack(this)) {
+    Reset();
+}
 
 tHistoryUndo::~tHistoryUndo() = default;
 
@@ -106,11 +141,13 @@ void tHistoryUndo::MarkSaved() {
 
 void tHistoryUndo::Reset() {
     m_stack->clear();
+    // A history with changes never saved (a new one) has no saved state to return to.
+    if (m_history.IsModified()) m_stack->resetClean();
 }
 
-void tHistoryUndo::Restore(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes,
-                           const tKdrFrame& frame, int targetIndex) {
-    m_history.ReplaceRecordBytes(at, removed, bytes);
+void tHistoryUndo::Restore(const std::function<void(tKdr&)>& records, const tKdrFrame& frame,
+                           int targetIndex) {
+    records(m_history);
     m_history.SetFrame(frame);
     // The history compares itself with its saved copy: only a state that disagrees with the stack
     // needs telling, and telling it "saved" copies every drawing.

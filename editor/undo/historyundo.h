@@ -8,9 +8,7 @@
 
 #include <QObject>
 #include <QString>
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 class QUndoStack;
 
@@ -33,13 +31,12 @@ public:
 
     // The history was saved: undoing back to here clears the "*".
     void MarkSaved();
-    // Another history: no steps.
+    // Another history: no steps; the saved state is the one now, unless the history is modified.
     void Reset();
 
-    // Called by the steps: the record bytes [at, at + removed) become the bytes, the frame is set,
-    // and the "*" follows whether the stack reaches its saved index.
-    void Restore(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes,
-                 const tKdrFrame& frame, int targetIndex);
+    // Called by the steps: the records are changed back or forth, the frame is set, and the "*"
+    // follows whether the stack reaches its saved index.
+    void Restore(const std::function<void(tKdr&)>& records, const tKdrFrame& frame, int targetIndex);
     const tKdr& History() const { return m_history; }
 
 signals:

@@ -157,6 +157,8 @@ public:
     // Replaces the record bytes [at, at + removed) by the given ones; the caller keeps the count in
     // the header (SetFrame) in step with them.
     void ReplaceRecordBytes(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes);
+    // Exchanges all record bytes with the given ones, without copying.
+    void SwapRecordBytes(std::vector<std::uint8_t>& bytes) { m_drawings.swap(bytes); }
 
     // ---- Range of drawings used by statistics
     int RangeStart() const { return m_rangeStart; }

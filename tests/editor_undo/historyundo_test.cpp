@@ -103,6 +103,14 @@ TEST_F(UndoTest, EachCommandUndoesAndRedoesExactly) {
                      QStringLiteral("Change Date"), [&] { return m_commands.NudgeDate(5, 1); }, 5);
          },
          1},
+        // Most drawings go: the step holds the records whole instead of the stretch.
+        {"most drawings",
+         [&] {
+             m_prompt.Answer(tPromptButton::Yes);
+             m_undo.Run(QStringLiteral("Delete Range"),
+                        [&] { return m_commands.DeleteRange(2, m_history.DrawCount() - 1); });
+         },
+         1},
     };
     for (const Case& c : cases) {
         c.prepare();
@@ -141,6 +149,18 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedState) {
     m_undo.Stack()->redo();
     EXPECT_TRUE(m_history.IsModified());
     EXPECT_EQ(m_undo.Stack()->undoText(), QStringLiteral("Delete Draw"));
+}
+
+TEST_F(UndoTest, AHistoryOpenedWithChangesIsNeverCleanAgain) {
+    m_history.SetDrawDate(2, ToDayNumber(2020, 1, 3));
+    ASSERT_TRUE(m_history.IsModified());
+    m_undo.Reset();
+    m_undo.Run(QStringLiteral("Delete Draw"), [&] { return m_commands.DeleteDrawing(1); });
+    m_undo.Stack()->undo();
+    EXPECT_TRUE(m_history.IsModified());
+    EXPECT_EQ(m_history.DrawDate(2), ToDayNumber(2020, 1, 3));
+    m_undo.Stack()->redo();
+    EXPECT_TRUE(m_history.IsModified());
 }
 
 TEST_F(UndoTest, UndoKeepsTheFileInUse) {
