@@ -216,6 +216,32 @@ bool tKdr::SaveToFile() {
     return true;
 }
 
+tKdrFrame tKdr::Frame() const {
+    return {m_header.bytes, m_lowestNumber, m_rangeStart, m_rangeStop, m_lastK};
+}
+
+void tKdr::SetFrame(const tKdrFrame& frame) {
+    m_header.bytes = frame.header;
+    m_lowestNumber = frame.lowestNumber;
+    m_rangeStart = frame.rangeStart;
+    m_rangeStop = frame.rangeStop;
+    m_lastK = frame.lastK;
+}
+
+void tKdr::ReplaceRecordBytes(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes) {
+    at = std::min(at, m_drawings.size());
+    removed = std::min(removed, m_drawings.size() - at);
+    const auto from = m_drawings.begin() + static_cast<std::ptrdiff_t>(at);
+    const std::size_t common = std::min(removed, bytes.size());
+    std::copy_n(bytes.begin(), common, from);
+    if (bytes.size() > removed)
+        m_drawings.insert(from + static_cast<std::ptrdiff_t>(common),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(common), bytes.end());
+    else
+        m_drawings.erase(from + static_cast<std::ptrdiff_t>(common),
+                         from + static_cast<std::ptrdiff_t>(removed));
+}
+
 bool tKdr::IsModified() const {
     if (!m_valid) return false;
     if (m_header.bytes != m_savedHeader) return true;
@@ -648,6 +674,10 @@ PackedDate tKdr::NextDrawDate(int index) const {
                 ++e;
             else if (gap < 7)
                 --e;
+        } else if (DrawDate(1) == day - 7) {
+            // The history starts with last week's drawing of this slot: where an older drawing would
+            // have ended the walk, the match is that first drawing, not the one before it.
+            e = 1;
         }
         int k = index - 1;
         while (k > 1 && PackedDateOf(k) == PackedDateOf(index))

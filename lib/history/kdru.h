@@ -44,6 +44,16 @@ public:
     virtual void Warning(const std::string& caption, const std::string& text) = 0;
 };
 
+// What an edit may change besides the drawing records: header, lowest number and statistics range.
+struct tKdrFrame {
+    HeaderBytes header{};
+    int lowestNumber = 0;
+    int rangeStart = 1;
+    int rangeStop = 0;
+    int lastK = 0;
+    bool operator==(const tKdrFrame&) const = default;
+};
+
 class tKdr {
 public:
     tKdr();
@@ -140,6 +150,15 @@ public:
     int LastFound() const { return m_lastFound; }
     PackedDate NextDrawDate(int index) const;
     int Capacity() const;
+
+    // ---- Undo and redo: a stretch of the record bytes and the frame, without copying the rest
+    tKdrFrame Frame() const;
+    void SetFrame(const tKdrFrame& frame);
+    // Replaces the record bytes [at, at + removed) by the given ones; the caller keeps the count in
+    // the header (SetFrame) in step with them.
+    void ReplaceRecordBytes(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes);
+    // Exchanges all record bytes with the given ones, without copying.
+    void SwapRecordBytes(std::vector<std::uint8_t>& bytes) { m_drawings.swap(bytes); }
 
     // ---- Range of drawings used by statistics
     int RangeStart() const { return m_rangeStart; }
