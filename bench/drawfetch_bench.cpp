@@ -82,7 +82,7 @@ BENCHMARK(BM_EmptyFramelessWidget)->Apply(Measured);
 void BM_MainWindowStart(benchmark::State& state) {
     Bench& b = TheBench();
     for (auto _ : state) {
-        tMainForm form([&b](tAlertViewer*) { return b.Settings(); });
+        tMainForm form([&b](tWebSetup) { return b.Settings(); });
         if (!form.Ready()) {
             state.SkipWithError("the settings cannot be made");
             return;

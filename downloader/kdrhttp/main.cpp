@@ -46,13 +46,11 @@ int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
     kdr::tWidgetPrompt prompt;
     // Hints through the shared host; the help is the window's own rich-text document.
     kdr::tWidgetGuiHost gui(QStringLiteral(":/drawfetch/help.rtf"));
-    kdr::tMainForm form([&](kdr::tAlertViewer* viewer) {
+    kdr::tMainForm form([&](kdr::tWebSetup web) {
         kdr::tBaseDataSetup setup = Setup(programKey);
         setup.gui = &gui;
-        kdr::tWebSetup web;
         web.siteOverride = command.site;
         web.applicationTitle = QStringLiteral("Drawfetch");
-        web.alertViewer = viewer;
         return std::make_unique<kdr::tConfigData>(setup, std::move(web));
     });
     if (!form.Ready()) return -1;
