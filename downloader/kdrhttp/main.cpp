@@ -30,6 +30,8 @@ QString ProgramKey(const QString& executable) {
 int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Zentavo Free Drawfetch"));
+    // The desktop pairs the window with its launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KDR_APP_ID));
     const QString executable = kdr::ExecutableFilePath();
     kdr::SingleInstance instance(kdr::MutexNameFromPath(executable));
     switch (instance.Start({})) {

@@ -24,6 +24,8 @@ QString HandOverText(const QStringList& arguments) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentavo History (kdr) Editor"));
+    // The desktop pairs the window with its launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KDR_APP_ID));
     const QStringList arguments = QApplication::arguments().mid(1);
 
     kdr::SingleInstance instance(QStringLiteral("Zentavo_Kdr_File_Editor_Mutex_Name"));
