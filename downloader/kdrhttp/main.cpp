@@ -9,6 +9,7 @@
 #include "textprogress.h"
 #include "widgetguihost.h"
 #include "widgetprompt.h"
+#include "windowshot.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
     if (!form.Ready()) return -1;
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &form, [&form] { form.Raise(); });
     form.show();
+    kdr::ShootWindowWhenAsked(form, QStringLiteral("kdrhttp"));
     return QApplication::exec();
 }
 

@@ -4,6 +4,7 @@
 #include "singleinstance.h"
 #include "widgetguihost.h"
 #include "widgetprompt.h"
+#include "windowshot.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
     kdr::tMainForm window(std::move(setup));
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &window, &kdr::tMainForm::HandOver);
     window.Start(arguments);
+    kdr::ShootWindowWhenAsked(window, QStringLiteral("kdredit"));
     return QApplication::exec();
 }
