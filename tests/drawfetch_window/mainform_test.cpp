@@ -120,6 +120,18 @@ protected:
         return *form;
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // Esc, close, the big button, Ctrl+Alt+I and the Help menu, all of which a busy window ignores.
+    void TryCommandsWhileBusy(tMainForm& f, int button) {
+        EXPECT_TRUE(f.Control().Busy());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.close());
+        Click(f.Button(button));
+        QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        Click(f.HelpLabel());
+        QApplication::processEvents();
+        EXPECT_FALSE(f.HelpMenu()->isVisible());
+        EXPECT_TRUE(f.isVisible());
+    }
     void ChooseFromMenu(QLabel* label, QMenu* menu, const QString& caption) {
         Click(label);
         ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
@@ -184,12 +196,7 @@ TEST_F(DrawfetchWindow, CloseEscAndASecondButtonDoNothingDuringATransfer) {
     // The user's input arrives while the progress window lets messages run, after its bar first moved.
     ProgressWatcher user([&](tProgressWindow&) {
         acted = true;
-        EXPECT_TRUE(f.Control().Busy());
-        QTest::keyClick(&f, Qt::Key_Escape);
-        EXPECT_FALSE(f.close());
-        Click(f.Button(1));
-        QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
-        EXPECT_TRUE(f.isVisible());
+        TryCommandsWhileBusy(f, 1);
     });
     Click(f.Button(0));
     EXPECT_TRUE(acted);
@@ -231,15 +238,7 @@ TEST_F(DrawfetchWindow, AnUpgradeDownloadShowsItsProgressAndTheWindowIgnoresComm
             EXPECT_TRUE(window.isModal());
             EXPECT_EQ(window.TitleLabel()->text(), u"Drawfetch"_s);
             EXPECT_EQ(window.FileLabel()->text(), installer);
-            EXPECT_TRUE(f.Control().Busy());
-            QTest::keyClick(&f, Qt::Key_Escape);
-            EXPECT_FALSE(f.close());
-            Click(f.Button(0));
-            QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
-            Click(f.HelpLabel());
-            QApplication::processEvents();
-            EXPECT_FALSE(f.HelpMenu()->isVisible());
-            EXPECT_TRUE(f.isVisible());
+            TryCommandsWhileBusy(f, 0);
         },
         // The installer arrives in pieces, so the user has time to act while it does.
         [&](tProgressWindow& window) {
