@@ -92,7 +92,7 @@ BENCHMARK(BM_EmptyFramelessWidget)->Apply(Measured);
 void BM_MainWindowStart(benchmark::State& state) {
     Bench& b = TheBench();
     for (auto _ : state) {
-        auto form = std::make_unique<tMainForm>([&b](tAlertViewer*) { return b.Settings(); });
+        auto form = std::make_unique<tMainForm>([&b](tWebSetup) { return b.Settings(); });
         if (!form->Ready()) {
             state.SkipWithError("the settings cannot be made");
             return;

@@ -47,7 +47,8 @@ bool ParseHeadless(const QStringList& arguments, tHeadlessCommand& command, QStr
 
 void PrintUsage(std::FILE* out) {
     std::fputs("Usage: kdrhttp [--site URL] --update usa|international|keno|favorites [--yes]\n"
-               "       kdrhttp [--site URL] --favorites [NAME,NAME...]\n"
+               "  or:  kdrhttp [--site URL] --favorites [NAME,NAME...]\n"
+               "Updates lottery draw histories from the vendor site.\n"
                "  --update     refreshes the history folder from the vendor site; every question is printed\n"
                "               and answered no, or yes with --yes; the results are printed as shown\n"
                "  --favorites  prints the favourites, or stores the names the site's index lists\n"

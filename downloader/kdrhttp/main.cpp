@@ -9,6 +9,7 @@
 #include "textprogress.h"
 #include "widgetguihost.h"
 #include "widgetprompt.h"
+#include "windowshot.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,8 @@ QString ProgramKey(const QString& executable) {
 int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Zentavo Free Drawfetch"));
+    // The desktop pairs the window with its launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KDR_APP_ID));
     const QString executable = kdr::ExecutableFilePath();
     kdr::SingleInstance instance(kdr::MutexNameFromPath(executable));
     switch (instance.Start({})) {
@@ -46,19 +49,18 @@ int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
     kdr::tWidgetPrompt prompt;
     // Hints through the shared host; the help is the window's own rich-text document.
     kdr::tWidgetGuiHost gui(QStringLiteral(":/drawfetch/help.rtf"));
-    kdr::tMainForm form([&](kdr::tAlertViewer* viewer) {
+    kdr::tMainForm form([&](kdr::tWebSetup web) {
         kdr::tBaseDataSetup setup = Setup(programKey);
         setup.gui = &gui;
-        kdr::tWebSetup web;
         web.siteOverride = command.site;
         web.applicationTitle = QStringLiteral("Drawfetch");
-        web.alertViewer = viewer;
         return std::make_unique<kdr::tConfigData>(setup, std::move(web),
                                                   kdr::tAbbrevCheck::acWithStartupWork);
     });
     if (!form.Ready()) return -1;
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &form, [&form] { form.Raise(); });
     form.show();
+    kdr::ShootWindowWhenAsked(form, QStringLiteral("kdrhttp"));
     return QApplication::exec();
 }
 

@@ -1,6 +1,7 @@
 #include "folderbrowser.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,20 +17,31 @@ tFolderBrowser::tFolderBrowser(QWidget* owner, const QString& start,
     setFileMode(QFileDialog::Directory);
     connect(this, &QFileDialog::currentChanged, this, &tFolderBrowser::UpdateOk);
     connect(this, &QFileDialog::directoryEntered, this, &tFolderBrowser::UpdateOk);
-    UpdateOk(start);
+    // A typed path is what OK would take, so the rule follows the name field as well.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(name, &QLineEdit::textChanged, this, &tFolderBrowser::UpdateOk);
+    UpdateOk();
 }
 
-void tFolderBrowser::UpdateOk(const QString& folder) {
+bool tFolderBrowser::Acceptable() const {
+    const QStringList chosen = selectedFiles();
+    return chosen.size() == 1 && m_acceptable(chosen.front());
+}
+
+void tFolderBrowser::UpdateOk() {
     // After the dialog's own update of the button, which would undo this one.
-    QTimer::singleShot(0, this, [this, folder] {
-        if (auto* box = findChild<QDialogButtonBox*>())
-            if (QPushButton* ok = box->button(QDialogButtonBox::Open)) ok->setEnabled(m_acceptable(folder));
+    QTimer::singleShot(0, this, [this] {
+        if (QPushButton* ok = OkButton()) ok->setEnabled(Acceptable());
     });
 }
 
+QPushButton* tFolderBrowser::OkButton() const {
+    auto* box = findChild<QDialogButtonBox*>();
+    return box != nullptr ? box->button(QDialogButtonBox::Open) : nullptr;
+}
+
 void tFolderBrowser::accept() {
-    const QStringList chosen = selectedFiles();
-    if (chosen.size() != 1 || !m_acceptable(chosen.front())) return;
+    if (!Acceptable()) return;
     QFileDialog::accept();
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
+
 namespace kdr {
 
 class tFolderBrowser : public QFileDialog {
@@ -17,9 +19,13 @@ public:
                                           std::function<bool(const QString&)> acceptable);
 
     void accept() override;
+    // The dialog's OK ("Choose"); none before the dialog has built its buttons.
+    QPushButton* OkButton() const;
 
 private:
-    void UpdateOk(const QString& folder);
+    // Whether OK would take a folder the rule accepts.
+    bool Acceptable() const;
+    void UpdateOk();
 
     std::function<bool(const QString&)> m_acceptable;
 };

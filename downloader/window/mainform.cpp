@@ -68,7 +68,12 @@ QString CaptionStyle(const char* colour) {
 
 tMainForm::tMainForm(tSettingsFactory factory)
     : m_viewer(std::make_unique<tMessageViewer>(this, FixShortDateFormat(QLocale()))),
-      m_control([this, factory = std::move(factory)] { return factory(m_viewer.get()); }),
+      m_transfers(std::make_unique<tProgressWindow>(this)), m_control([this, factory = std::move(factory)] {
+          tWebSetup web;
+          web.alertViewer = m_viewer.get();
+          web.versions.progress = m_transfers.get();
+          return factory(std::move(web));
+      }),
       m_folderChooser([this](const QString& start) {
           return tFolderBrowser::Execute(
               this, start, [this](const QString& folder) { return m_control.FolderAcceptable(folder); });
@@ -270,11 +275,10 @@ void tMainForm::RunButton(int index) {
         Command([this] { tFavoritesForm::Execute(this, m_control.Config()); });
         return;
     }
-    tProgressWindow progress(this);
     if (index == 3)
-        m_control.UpdateFavorites(&progress);
+        m_control.UpdateFavorites(m_transfers.get());
     else
-        m_control.UpdateSet(static_cast<tHistorySet>(index), &progress);
+        m_control.UpdateSet(static_cast<tHistorySet>(index), m_transfers.get());
     RefreshLabels();
 }
 

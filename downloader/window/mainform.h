@@ -22,11 +22,13 @@ class QPushButton;
 namespace kdr {
 
 class tAlertViewer;
+class tProgressWindow;
 
 class tMainForm final : public QWidget, public tDrawfetchWindow {
 public:
-    // Makes the settings object; the window hands it its message viewer.
-    using tSettingsFactory = std::function<std::unique_ptr<tConfigData>(tAlertViewer* viewer)>;
+    // Makes the settings object from a web setup the window has filled with what it lends: its message
+    // viewer and the progress window every web transfer shows (the upgrade download among them).
+    using tSettingsFactory = std::function<std::unique_ptr<tConfigData>(tWebSetup web)>;
 
     explicit tMainForm(tSettingsFactory factory);
     ~tMainForm() override;
@@ -81,6 +83,8 @@ private:
     void Command(const std::function<void()>& command);
 
     std::unique_ptr<tAlertViewer> m_viewer;
+    // Shown for one transfer at a time; it outlives the settings object that points to it.
+    std::unique_ptr<tProgressWindow> m_transfers;
     tDrawfetchControl m_control;
     std::function<std::optional<QString>(const QString&)> m_folderChooser;
     std::array<QFrame*, 5> m_buttons{};

@@ -4,6 +4,7 @@
 #include "singleinstance.h"
 #include "widgetguihost.h"
 #include "widgetprompt.h"
+#include "windowshot.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ QString HandOverText(const QStringList& arguments) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentavo History (kdr) Editor"));
+    // The desktop pairs the window with its launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KDR_APP_ID));
     const QStringList arguments = QApplication::arguments().mid(1);
 
     kdr::SingleInstance instance(QStringLiteral("Zentavo_Kdr_File_Editor_Mutex_Name"));
@@ -49,5 +52,6 @@ int main(int argc, char** argv) {
     kdr::tMainForm window(std::move(setup));
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &window, &kdr::tMainForm::HandOver);
     window.Start(arguments);
+    kdr::ShootWindowWhenAsked(window, QStringLiteral("kdredit"));
     return QApplication::exec();
 }

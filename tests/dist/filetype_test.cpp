@@ -19,7 +19,8 @@ protected:
         s_data = new QTemporaryDir();
         const QString packages = s_data->filePath(u"mime/packages"_s);
         ASSERT_TRUE(QDir().mkpath(packages));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KDR_MIME_PACKAGE), packages + u"/org.kdr.history.xml"_s));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KDR_MIME_PACKAGE),
+                                packages + u"/io.github.kdrtools.KdrHistory.xml"_s));
         qputenv("XDG_DATA_HOME", s_data->path().toUtf8());
         qputenv("XDG_DATA_DIRS", s_data->path().toUtf8());
     }

@@ -5,6 +5,7 @@
 #include "demosite.h"
 #include "downloadfixture.h"
 #include "favoritesform.h"
+#include "folderbrowser.h"
 #include "helpform.h"
 #include "mainform.h"
 #include "messageviewer.h"
@@ -17,6 +18,8 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -58,10 +61,13 @@ private:
     QTimer m_timer;
 };
 
-// Calls the action once, queued, when the bar of a progress window first moves.
+// Calls the action once, queued, when the bar of a progress window first moves; shown, when given, runs
+// each time a progress window shows, before its transfer starts.
 class ProgressWatcher : public QObject {
 public:
-    explicit ProgressWatcher(std::function<void(tProgressWindow&)> action) : m_action(std::move(action)) {
+    explicit ProgressWatcher(std::function<void(tProgressWindow&)> action,
+                             std::function<void(tProgressWindow&)> shown = {})
+        : m_action(std::move(action)), m_shown(std::move(shown)) {
         qApp->installEventFilter(this);
     }
     ~ProgressWatcher() override { qApp->removeEventFilter(this); }
@@ -69,7 +75,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = dynamic_cast<tProgressWindow*>(watched);
-        if (event->type() == QEvent::Show && window)
+        if (event->type() != QEvent::Show || !window) return false;
+        if (m_shown) m_shown(*window);
+        // The window shows once per transfer: one connection serves them all.
+        if (m_watched.insert(window).second)
             connect(window->Bar(), &QProgressBar::valueChanged, this, [this, window] {
                 if (m_action && window->Position() > 0)
                     QMetaObject::invokeMethod(
@@ -81,6 +90,8 @@ protected:
 
 private:
     std::function<void(tProgressWindow&)> m_action;
+    std::function<void(tProgressWindow&)> m_shown;
+    std::set<tProgressWindow*> m_watched;
 };
 
 class DrawfetchWindow : public DownloadTest {
@@ -98,10 +109,8 @@ protected:
     }
     // The window as the program makes it, not shown yet.
     tMainForm& Create(const std::function<void(tWebSetup&)>& adjust = {}) {
-        form = std::make_unique<tMainForm>([this, adjust](tAlertViewer* viewer) {
-            tWebSetup web;
+        form = std::make_unique<tMainForm>([this, adjust](tWebSetup web) {
             if (adjust) adjust(web);
-            web.alertViewer = viewer;
             return MakeConfig(std::move(web), tAbbrevCheck::acWithStartupWork);
         });
         EXPECT_TRUE(form->Ready());
@@ -116,6 +125,18 @@ protected:
         return *form;
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // Esc, close, the big button, Ctrl+Alt+I and the Help menu, all of which a busy window ignores.
+    void TryCommandsWhileBusy(tMainForm& f, int button) {
+        EXPECT_TRUE(f.Control().Busy());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.close());
+        Click(f.Button(button));
+        QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        Click(f.HelpLabel());
+        QApplication::processEvents();
+        EXPECT_FALSE(f.HelpMenu()->isVisible());
+        EXPECT_TRUE(f.isVisible());
+    }
     void ChooseFromMenu(QLabel* label, QMenu* menu, const QString& caption) {
         Click(label);
         ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
@@ -194,12 +215,7 @@ TEST_F(DrawfetchWindow, CloseEscAndASecondButtonDoNothingDuringATransfer) {
     // The user's input arrives while the progress window lets messages run, after its bar first moved.
     ProgressWatcher user([&](tProgressWindow&) {
         acted = true;
-        EXPECT_TRUE(f.Control().Busy());
-        QTest::keyClick(&f, Qt::Key_Escape);
-        EXPECT_FALSE(f.close());
-        Click(f.Button(1));
-        QTest::keyClick(&f, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
-        EXPECT_TRUE(f.isVisible());
+        TryCommandsWhileBusy(f, 1);
     });
     Click(f.Button(0));
     EXPECT_TRUE(acted);
@@ -209,6 +225,155 @@ TEST_F(DrawfetchWindow, CloseEscAndASecondButtonDoNothingDuringATransfer) {
     // Free again: Esc closes.
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(DrawfetchWindow, AnUpgradeDownloadShowsItsProgressAndTheWindowIgnoresCommands) {
+    const tDemoSite demo = BuildDemoSite(Path(u"demo"_s).toStdString());
+    SiteServer demoServer(Path(u"demo"_s).toStdString());
+    ASSERT_TRUE(demoServer.Start(0));
+    QStringList started;
+    const auto adjust = [&](tWebSetup& web) {
+        web.siteOverride = demoServer.Address();
+        web.versions.vendor.upgradePublicKey = demo.publicKey;
+        web.versions.startProgram = [&started](const QString& program, const QStringList&) {
+            started.append(program);
+            return true;
+        };
+        web.versions.isProcessRunning = [](const QString&) { return false; };
+    };
+    // The offer of the first idle moment is declined; the check from the Help menu is accepted.
+    prompt->Answer(tPromptButton::No);
+    tMainForm& f = Show(adjust);
+    ASSERT_EQ(Titles(), QStringList({u"Upgrade Available"_s}));
+    EXPECT_TRUE(f.isVisible());
+    prompt->Answer(tPromptButton::Yes);
+
+    const QString installer = u"kdrhttp-setup.sh"_s;
+    bool acted = false;
+    ProgressWatcher user(
+        [&](tProgressWindow& window) {
+            acted = true;
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.isModal());
+            EXPECT_EQ(window.TitleLabel()->text(), u"Drawfetch"_s);
+            EXPECT_EQ(window.FileLabel()->text(), installer);
+            TryCommandsWhileBusy(f, 0);
+        },
+        // The installer arrives in pieces, so the user has time to act while it does.
+        [&](tProgressWindow& window) {
+            if (window.FileLabel()->text() == installer) demoServer.SetThrottle(200);
+        });
+    ChooseFromMenu(f.HelpLabel(), f.HelpMenu(), u"Check for Upgrade"_s);
+
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(Titles(), QStringList({u"Upgrade Available"_s, u"Upgrade Available"_s}))
+        << Shown().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(HistoryFile(u"us0569.kdr"_s)));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(QFileInfo(started[0]).fileName(), installer);
+    EXPECT_TRUE(ReadFile(started[0]).startsWith("#!/bin/sh"));
+    // The installer replaces the program: the window has closed.
+    EXPECT_TRUE(f.Control().UpgradeStarted());
+    EXPECT_FALSE(f.isVisible());
+    form.reset();
+    demoServer.Stop();
+}
+
+// The folder's row in the browser's list once the browser has read its folder; invalid until then.
+QModelIndex FolderRow(QListView* list, const QString& name) {
+    QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex at = model->index(row, 0, list->rootIndex());
+        if (at.data().toString() == name) return at;
+    }
+    return {};
+}
+
+// Clicks (or double-clicks, which enters it) the folder in the browser's list, as the user does after
+// going to the folder above it.
+void PickFolder(tFolderBrowser& browser, const QString& name, bool enter = false) {
+    auto* list = browser.findChild<QListView*>(u"listView"_s);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FolderRow(list, name).isValid(); })) << name.toStdString();
+    const QModelIndex row = FolderRow(list, name);
+    list->scrollTo(row);
+    const QPoint at = list->visualRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (enter) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    // The button follows once the dialog's own updates have run.
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+TEST_F(DrawfetchWindow, TheFolderBrowserTakesOnlyAHistoryFolderOrTheProgramsOwn) {
+    struct Case {
+        QString name;
+        bool histories;
+        bool acceptable;
+    };
+    const std::vector<Case> cases = {
+        {u"Empty"_s, false, false},
+        {u"program"_s, false, true},
+        {u"Only Notes"_s, false, false},
+        {u"My Draws"_s, true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(Path(c.name)));
+        if (c.histories) {
+            ASSERT_TRUE(QFile::copy(HistoryFile(u"pa0640.kdr"_s), Path(c.name + u"/pa0640.kdr"_s)));
+        }
+    }
+    ASSERT_TRUE(WriteFile(Path(u"Only Notes/readme.txt"_s), "not a history\n"));
+    const QString chosen = Path(u"My Draws"_s);
+    tMainForm& f = Show();
+    const QString before = f.Control().FolderBrowserStart();
+
+    // Cancel changes nothing, even with an acceptable folder picked.
+    ModalWatcher<tFolderBrowser> cancel([&](tFolderBrowser& browser) {
+        EXPECT_EQ(QDir(browser.directory()).absolutePath(), QDir(before).absolutePath());
+        browser.setDirectory(Path(QString()));
+        PickFolder(browser, u"My Draws"_s);
+        EXPECT_TRUE(browser.OkButton()->isEnabled());
+        QTest::keyClick(&browser, Qt::Key_Escape);
+    });
+    Click(f.FolderLabel());
+    EXPECT_EQ(cancel.seen, 1);
+    EXPECT_EQ(f.Control().FolderBrowserStart(), before);
+
+    ModalWatcher<tFolderBrowser> choose([&](tFolderBrowser& browser) {
+        browser.setDirectory(Path(QString()));
+        for (const Case& c : cases) {
+            PickFolder(browser, c.name);
+            EXPECT_EQ(browser.OkButton()->isEnabled(), c.acceptable) << c.name.toStdString();
+            if (c.acceptable) continue;
+            // Enter on a refused folder leaves the browser open.
+            QTest::keyClick(browser.findChild<QLineEdit*>(u"fileNameEdit"_s), Qt::Key_Return);
+            EXPECT_TRUE(browser.isVisible()) << c.name.toStdString();
+        }
+        // A typed name is judged as well.
+        auto* typed = browser.findChild<QLineEdit*>(u"fileNameEdit"_s);
+        for (const Case& c : cases) {
+            typed->clear();
+            QTest::keyClicks(typed, c.name);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(browser.OkButton()->isEnabled(), c.acceptable) << "typed " << c.name.toStdString();
+        }
+        typed->clear();
+        // Inside a refused folder OK stays off; inside a history folder it comes on.
+        PickFolder(browser, u"Only Notes"_s, true);
+        EXPECT_FALSE(browser.OkButton()->isEnabled());
+        browser.setDirectory(Path(QString()));
+        PickFolder(browser, u"My Draws"_s, true);
+        EXPECT_EQ(QDir(browser.directory()).absolutePath(), chosen);
+        EXPECT_TRUE(browser.OkButton()->isEnabled());
+        Click(browser.OkButton());
+    });
+    Click(f.FolderLabel());
+    EXPECT_EQ(choose.seen, 1);
+    // The path keeps its letter case.
+    EXPECT_EQ(f.Control().FolderBrowserStart(), chosen);
+    EXPECT_TRUE(f.FolderLabel()->toolTip().contains(chosen));
 }
 
 TEST_F(DrawfetchWindow, TheChooserSavesTheFavouritesTheEditorReads) {
