@@ -5,12 +5,18 @@
 #include "demosite.h"
 #include "editorwindowtest.h"
 #include "helpcommands.h"
+#include "messageviewer.h"
+#include "modalwatcher.h"
 #include "progresswindow.h"
+#include "richtextview.h"
 #include "siteserver.h"
+#include "textviewer.h"
 #include "vendorsettings.h"
 #include "versionsformat.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace kdr::test {
 namespace {
@@ -102,9 +108,17 @@ TEST_F(StartupChecksWindowTest, WithAnUpgradeAndAMessageOfferedOnlyTheUpgradeIsA
     EXPECT_TRUE(m_installers.isEmpty());
     EXPECT_TRUE(window.isVisible()) << "a declined upgrade leaves the editor running";
 
-    // The message waits for the Help menu.
-    m_prompt.Answer(tPromptButton::No);
-    ChooseFromMenuBar(u"Help"_s, u"Check for message from Zentavo"_s);
+    // The message waits for the Help menu; once fetched, it is among the stored ones.
+    m_prompt.Answer(tPromptButton::Yes);
+    for (const QString& command : {u"Check for message from Zentavo"_s, u"Browse Zentavo messages"_s}) {
+        SCOPED_TRACE(command.toStdString());
+        ModalWatcher<tMessageViewerWindow> user([](tMessageViewerWindow& viewer) {
+            EXPECT_TRUE(viewer.Text()->toPlainText().contains(u"Welcome to the demo site of the history"_s));
+            QTest::mouseClick(viewer.CloseButton(), Qt::LeftButton);
+        });
+        ChooseFromMenuBar(u"Help"_s, command);
+        EXPECT_EQ(user.seen, 1);
+    }
     ASSERT_EQ(m_prompt.shown.size(), 2u);
     EXPECT_EQ(m_prompt.shown[1].title, u"Welcome to the demo site"_s);
     EXPECT_EQ(m_prompt.shown[1].content, u"A new message to users of this program is available from "
@@ -138,6 +152,23 @@ TEST_F(StartupChecksWindowTest, NoMessageIsSilentAtStartAndToldFromTheMenu) {
     EXPECT_EQ(m_prompt.shown[0].title, u"Check for Message from Zentavo"_s);
     EXPECT_EQ(m_prompt.shown[0].content,
               u"The Zentavo web site was checked and there are no new messages from Zentavo."_s);
+}
+
+class HelpMenuTest : public EditorWindowTest {};
+
+TEST_F(HelpMenuTest, HelpAndTheReleaseNotesOpen) {
+    Started();
+    // The first run opens help by itself first.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_help.shown == 1; }));
+    ChooseFromMenuBar(u"Help"_s, u"Show Help"_s);
+    EXPECT_EQ(m_help.shown, 2);
+    ModalWatcher<tTextViewer> notes([](tTextViewer& viewer) {
+        EXPECT_EQ(viewer.windowTitle(), u"What's New in History Editor"_s);
+        EXPECT_TRUE(viewer.Memo()->toPlainText().startsWith(u"History Editor release notes"_s));
+        QTest::mouseClick(viewer.OkButton(), Qt::LeftButton);
+    });
+    ChooseFromMenuBar(u"Help"_s, u"See What's New"_s);
+    EXPECT_EQ(notes.seen, 1);
 }
 
 } // namespace
