@@ -2,6 +2,7 @@
 
 #include "debuglog.h"
 #include "favoriteschooser.h"
+#include "fileio.h"
 #include "paths.h"
 #include "prompt.h"
 #include "uwebmap.h"
@@ -25,11 +26,6 @@ public:
 private:
     bool& m_flag;
 };
-
-bool SameFolder(const QString& a, const QString& b) {
-    const QString left = QFileInfo(StripTrailingBackslashes(a)).canonicalFilePath();
-    return !left.isEmpty() && left == QFileInfo(StripTrailingBackslashes(b)).canonicalFilePath();
-}
 
 } // namespace
 
@@ -163,7 +159,7 @@ QString tDrawfetchControl::ProgramFolder() const {
 bool tDrawfetchControl::FolderAcceptable(const QString& folder) const {
     if (folder.isEmpty()) return false;
     if (SameFolder(folder, ProgramFolder())) return true;
-    return !QDir(folder).entryList({QStringLiteral("*.kdr")}, QDir::Files).isEmpty();
+    return FolderHoldsHistories(folder);
 }
 
 void tDrawfetchControl::ApplyFolder(const std::optional<QString>& chosen) {

@@ -76,7 +76,8 @@ tMainForm::tMainForm(tSettingsFactory factory)
       }),
       m_folderChooser([this](const QString& start) {
           return tFolderBrowser::Execute(
-              this, start, [this](const QString& folder) { return m_control.FolderAcceptable(folder); });
+              this, {QStringLiteral("Change destination folder of updates"), start,
+                     [this](const QString& folder) { return m_control.FolderAcceptable(folder); }});
       }) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Zentavo\u00ae Drawfetch"));

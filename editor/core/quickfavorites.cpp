@@ -42,7 +42,7 @@ void tQuickFavorites::Remove(const QString& historyPath) {
 
 std::vector<tQuickItem> tQuickFavorites::Rebuild() {
     const QString folder = m_data.KdrPath();
-    if (!folder.isEmpty() && FileMaskExists(IncludeTrailingBackslash(folder) + u"*.kdr"_s)) {
+    if (FolderHoldsHistories(folder)) {
         for (int i = m_store.FavoriteCount() - 1; i >= 0; --i)
             if (!QFileInfo::exists(m_data.MakeHistoryFileName(m_store.FavoriteFile(i))))
                 m_store.DeleteFavorite(i);

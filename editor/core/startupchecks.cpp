@@ -4,21 +4,18 @@
 
 namespace kdr {
 
-tStartupStep RunStartupChecks(TBaseDataWeb& data) {
+tStartupOutcome RunStartupChecks(TBaseDataWeb& data) {
     data.StartupChecks();
     if (data.FirstRun()) {
         data.ShowHelpContents();
-        return tStartupStep::ssHelp;
+        return {tStartupStep::ssHelp};
     }
-    if (!data.UpgradeVersion().empty()) {
-        data.UpgradeCheck(false);
-        return tStartupStep::ssUpgrade;
-    }
+    if (!data.UpgradeVersion().empty()) return {tStartupStep::ssUpgrade, data.UpgradeCheck(false)};
     if (data.AlertAvailable()) {
         data.CheckAlertMessage(false);
-        return tStartupStep::ssMessage;
+        return {tStartupStep::ssMessage};
     }
-    return tStartupStep::ssNone;
+    return {};
 }
 
 } // namespace kdr

@@ -9,8 +9,14 @@ class TBaseDataWeb;
 
 enum class tStartupStep { ssNone, ssHelp, ssUpgrade, ssMessage };
 
+struct tStartupOutcome {
+    tStartupStep step = tStartupStep::ssNone;
+    // The user accepted the upgrade and its installer runs: the program should end.
+    bool upgradeStarted = false;
+};
+
 // Runs the internet checks the settings ask for, then the first step that applies (quietly: nothing
-// is said when nothing is offered). The step taken.
-tStartupStep RunStartupChecks(TBaseDataWeb& data);
+// is said when nothing is offered).
+tStartupOutcome RunStartupChecks(TBaseDataWeb& data);
 
 } // namespace kdr

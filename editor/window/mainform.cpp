@@ -8,9 +8,14 @@
 #include "debuglog.h"
 #include "editcontroller.h"
 #include "help.h"
+#include "helpcommands.h"
 #include "historymodel.h"
+#include "messageviewer.h"
 #include "process.h"
+#include "progresswindow.h"
 #include "prompt.h"
+#include "quickbuttons.h"
+#include "safeformat.h"
 #include "settingsdialog.h"
 #include "statuspanel.h"
 
@@ -63,6 +68,12 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     setAcceptDrops(true);
     setWindowIcon(QIcon(u":/kdredit/icons/kdredit.svg"_s));
     setup.base.ownerForm = this;
+    if (setup.web.alertViewer == nullptr) {
+        m_alertViewer = std::make_unique<tMessageViewer>(this, FixShortDateFormat(QLocale()));
+        setup.web.alertViewer = m_alertViewer.get();
+    }
+    // An upgrade's download shows its progress.
+    if (setup.web.versions.progress == nullptr) setup.web.versions.progress = new tProgressWindow(this);
     m_config = std::make_unique<tConfigData>(setup.base, std::move(setup.web));
     m_dates = tDateTexts(QLocale(), m_config->ShortDateFormat());
     m_document = std::make_unique<tEditorDocument>(*m_config, this);
@@ -78,6 +89,8 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
         if (visible) UpdateTexts();
     });
     CreateMenus();
+    CreateQuickButtons();
+    m_helpCommands = new tHelpCommands(*this);
     m_status = new tStatusPanel(this);
     m_status->SetVersion(ProgramVersion());
     statusBar()->addWidget(m_status, 1);
@@ -130,8 +143,8 @@ void tMainForm::CreateActions() {
     a.acProperties->setIcon(QIcon(u":/kdredit/icons/properties.svg"_s));
     a.acFileNew = later(u"acFileNew"_s, u"New History"_s);
     a.acSort = make(u"acSort"_s, u"Sort Drawings"_s);
-    a.acAdd2Quick = later(u"acAdd2Quick"_s, u"Add to Quick Buttons"_s);
-    a.acDelFromQuick = later(u"acDelFromQuick"_s, u"Remove from Quick Buttons"_s);
+    a.acAdd2Quick = make(u"acAdd2Quick"_s, u"Add to Quick Buttons"_s);
+    a.acDelFromQuick = make(u"acDelFromQuick"_s, u"Remove from Quick Buttons"_s);
     a.acSettings = make(u"acSettings"_s, u"Settings"_s);
     a.acClose = make(u"acClose"_s, u"E&xit"_s);
     a.acAdd = later(u"acAdd"_s, u"Add Drawing"_s);
@@ -153,11 +166,11 @@ void tMainForm::CreateActions() {
     a.acShowHintsLong = make(u"acShowHintsLong"_s, u"Wait Longer before showing hint."_s);
     a.acShowHintsLong->setCheckable(true);
     a.acFittoScreen = make(u"acFittoScreen"_s, u"Fit to Screen"_s, QKeySequence(u"Ctrl+Alt+R"_s));
-    a.acShowHelp = later(u"acShowHelp"_s, u"Show Help"_s);
-    a.acNotes = later(u"acNotes"_s, u"See What's New"_s);
-    a.acCheckUpgrades = later(u"acCheckUpgrades"_s, u"Check for Upgrade"_s);
-    a.acCheckAlertMessage = later(u"acCheckAlertMessage"_s, u"Check for message from Zentavo"_s);
-    a.acBrowseAlerts = later(u"acBrowseAlerts"_s, u"Browse Zentavo messages"_s);
+    a.acShowHelp = make(u"acShowHelp"_s, u"Show Help"_s);
+    a.acNotes = make(u"acNotes"_s, u"See What's New"_s);
+    a.acCheckUpgrades = make(u"acCheckUpgrades"_s, u"Check for Upgrade"_s);
+    a.acCheckAlertMessage = make(u"acCheckAlertMessage"_s, u"Check for message from Zentavo"_s);
+    a.acBrowseAlerts = make(u"acBrowseAlerts"_s, u"Browse Zentavo messages"_s);
     a.acAbout = make(u"acAbout"_s, u"About KdrEdit"_s);
     a.acSaveChart = make(u"acSaveChart"_s, u"Save Chart As..."_s);
 
@@ -254,6 +267,26 @@ void tMainForm::CreateMenus() {
     m_toolBar->addSeparator()->setObjectName(u"tbSeparator"_s);
 }
 
+void tMainForm::CreateQuickButtons() {
+    m_quick = new tQuickButtons(*m_config, *m_toolBar);
+    connect(m_quick, &tQuickButtons::chosen, this, [this](const QString& file, const QString& state) {
+        m_config->SetLastState(state);
+        OpenHistory(m_config->MakeHistoryFileName(file));
+    });
+    connect(m_actions.acAdd2Quick, &QAction::triggered, this, [this] {
+        const QString path = CurrentPath();
+        if (m_quick->AddQuick(path, FormatText("%s", m_config->History().LottoName()), m_config->LastState(),
+                              m_config->LastCap()))
+            m_quick->MarkCurrent(path);
+    });
+    connect(m_actions.acDelFromQuick, &QAction::triggered, this,
+            [this] { m_quick->RemoveQuick(CurrentPath()); });
+}
+
+QString tMainForm::CurrentPath() const {
+    return QFile::decodeName(QByteArray::fromStdString(m_config->History().FileName()));
+}
+
 void tMainForm::CreateGrid() {
     m_model = new tHistoryModel(m_config->History(), m_dates, this);
     m_grid = new QTableView(this);
@@ -335,6 +368,7 @@ void tMainForm::AfterOpen() {
     BuildRecentMenu();
     UpdateTexts();
     SelectLastRow();
+    m_quick->MarkCurrent(m_document->IsLoaded() ? CurrentPath() : QString());
     if (isVisible()) StartEntryOnce();
 }
 
@@ -429,8 +463,7 @@ void tMainForm::OpenWithDialog() {
 
 void tMainForm::SaveAs() {
     if (!m_document->IsLoaded()) return;
-    const QString current = QFile::decodeName(QByteArray::fromStdString(m_config->History().FileName()));
-    QFileDialog dialog(this, u"Save As ..."_s, current, u"Zentavo History files (*.kdr)"_s);
+    QFileDialog dialog(this, u"Save As ..."_s, CurrentPath(), u"Zentavo History files (*.kdr)"_s);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"kdr"_s);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

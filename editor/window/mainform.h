@@ -20,9 +20,12 @@ class QToolBar;
 namespace kdr {
 
 class Broadcast;
+class tAlertViewer;
 class tBallsetDelegate;
 class tChartsPane;
+class tHelpCommands;
 class tHistoryModel;
+class tQuickButtons;
 class tStatusPanel;
 
 struct tEditorSetup {
@@ -94,6 +97,8 @@ public:
     QTableView* Grid() const { return m_grid; }
     tStatusPanel* Status() const { return m_status; }
     tChartsPane* Charts() const { return m_charts; }
+    tQuickButtons& QuickButtons() const { return *m_quick; }
+    tHelpCommands& HelpCommands() const { return *m_helpCommands; }
     QMenu* RecentMenu() const { return m_recentMenu; }
     QMenu* GridMenu() const { return m_gridMenu; }
     const tEditorActions& Actions() const { return m_actions; }
@@ -139,7 +144,11 @@ private:
     void StartEntryOnce();
     void SaveChart();
     void ApplyHintSettings();
+    void CreateQuickButtons();
+    QString CurrentPath() const;
 
+    // Outlives the settings, which show vendor messages through it.
+    std::unique_ptr<tAlertViewer> m_alertViewer;
     std::unique_ptr<tConfigData> m_config;
     std::unique_ptr<tEditorDocument> m_document;
     tDateTexts m_dates;
@@ -156,6 +165,8 @@ private:
     QMenu* m_gridEditSubMenu = nullptr;
     Broadcast* m_broadcast = nullptr;
     bool m_broadcastQueued = false;
+    tQuickButtons* m_quick = nullptr;
+    tHelpCommands* m_helpCommands = nullptr;
     tEditorActions m_actions{};
     int m_topRow = 1;
     bool m_clampingTop = false;

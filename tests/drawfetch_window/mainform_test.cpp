@@ -9,6 +9,7 @@
 #include "helpform.h"
 #include "mainform.h"
 #include "messageviewer.h"
+#include "modalwatcher.h"
 #include "progresswindow.h"
 #include "richtextview.h"
 #include "siteserver.h"
@@ -40,26 +41,6 @@ namespace kdr::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Calls the action on the active modal window of the type once it shows.
-template <typename Window>
-class ModalWatcher {
-public:
-    explicit ModalWatcher(std::function<void(Window&)> action) : m_action(std::move(action)) {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
-            if (!window || !m_action) return;
-            ++seen;
-            std::exchange(m_action, {})(*window);
-        });
-        m_timer.start(10);
-    }
-    int seen = 0;
-
-private:
-    std::function<void(Window&)> m_action;
-    QTimer m_timer;
-};
 
 // Calls the action once, queued, when the bar of a progress window first moves; shown, when given, runs
 // each time a progress window shows, before its transfer starts.

@@ -23,6 +23,18 @@ inline tDateTexts PinnedDates() {
     return tDateTexts(PinnedLocale(), QStringLiteral("MM/dd/yyyy"));
 }
 
+// Counts the help file's openings instead of showing it.
+class tHelpRecorder final : public tGuiHost {
+public:
+    void InitHints() override {}
+    void SetHintPause(int) override {}
+    void SetHintHidePause(int) override {}
+    void SetShowHints(bool) override {}
+    void ShowHelpContents(const QString&) override { ++shown; }
+    void CloseHelp() override {}
+    int shown = 0;
+};
+
 class EditorTest : public PlatformTest {
 protected:
     void SetUp() override {

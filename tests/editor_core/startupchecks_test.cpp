@@ -12,28 +12,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class HelpRecorder final : public tGuiHost {
-public:
-    void InitHints() override {}
-    void SetHintPause(int) override {}
-    void SetHintHidePause(int) override {}
-    void SetShowHints(bool) override {}
-    void ShowHelpContents(const QString&) override { ++shown; }
-    void CloseHelp() override {}
-    int shown = 0;
-};
-
 class StartupChecksTest : public EditorTest {};
 
 TEST_F(StartupChecksTest, TheFirstRunOpensHelpAndLaterRunsStayQuietWithoutTheSite) {
     tScriptedPrompt prompt;
-    HelpRecorder help;
+    tHelpRecorder help;
     for (const auto& [step, shown] :
          {std::pair{tStartupStep::ssHelp, 1}, std::pair{tStartupStep::ssNone, 1}}) {
         tBaseDataSetup setup = EditorSetup();
         setup.gui = &help;
         tConfigData config(setup, NoWeb());
-        EXPECT_EQ(RunStartupChecks(config), step);
+        EXPECT_EQ(RunStartupChecks(config).step, step);
         EXPECT_EQ(help.shown, shown);
     }
     EXPECT_TRUE(prompt.shown.empty()) << "an unreachable site is no news";

@@ -6,7 +6,10 @@
 #include "overlayhook.h"
 #include "scriptedprompt.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -26,10 +29,11 @@ protected:
         EditorTest::TearDown();
     }
     // The window as main() makes it, without the splash.
-    tMainForm& Create() {
+    tMainForm& Create(tWebSetup web = NoWeb()) {
         // A pad or date popup nobody answers is escaped, as entry starts on an empty history.
         SetOverlayHook([](QWidget& overlay) { QTest::keyClick(&overlay, Qt::Key_Escape); });
-        tEditorSetup setup{EditorSetup({QStringLiteral("/ns")}), NoWeb()};
+        tEditorSetup setup{EditorSetup({QStringLiteral("/ns")}), std::move(web)};
+        setup.base.gui = &m_help;
         m_window = std::make_unique<tMainForm>(std::move(setup));
         QObject::connect(m_window.get(), &tMainForm::entryRequested, m_window.get(),
                          [this] { ++m_entryStarts; });
@@ -55,7 +59,30 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
+    // A real click on the entry with this text of a menu that is open.
+    static void ChooseFromMenu(QMenu* menu, const QString& text) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        for (QAction* action : menu->actions()) {
+            if (action->text() != text) continue;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+        FAIL() << "no menu entry " << text.toStdString();
+    }
+    // Opens the menu bar's menu with a click, then clicks its entry.
+    void ChooseFromMenuBar(const QString& title, const QString& text) const {
+        QMenuBar* bar = m_window->menuBar();
+        for (QAction* action : bar->actions()) {
+            if (action->text() != title || action->menu() == nullptr) continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+            ChooseFromMenu(action->menu(), text);
+            return;
+        }
+        FAIL() << "no menu " << title.toStdString();
+    }
+
     tScriptedPrompt m_prompt;
+    tHelpRecorder m_help;
     std::unique_ptr<tMainForm> m_window;
     int m_entryStarts = 0;
 };

@@ -1,6 +1,7 @@
 #include "fileio.h"
 
 #include "desktoplink.h"
+#include "paths.h"
 #include "prompt.h"
 #include "textcodec.h"
 
@@ -56,6 +57,10 @@ tWriteResult Failure(tWriteResult::tStage stage, const QSaveFile& file) {
 
 bool FileMaskExists(const QString& mask) {
     return FirstMatch(mask).exists();
+}
+
+bool FolderHoldsHistories(const QString& folder) {
+    return !folder.isEmpty() && FileMaskExists(IncludeTrailingBackslash(folder) + QStringLiteral("*.kdr"));
 }
 
 qint64 FileSize64(const QString& mask) {

@@ -11,6 +11,8 @@ namespace kdr {
 // The first file matching the last part of the path, in which "*" and "?" are wildcards matched
 // without regard to case; a last part without wildcards names the file itself.
 bool FileMaskExists(const QString& mask);
+// The folder holds at least one history file ("*.kdr", any letter case).
+bool FolderHoldsHistories(const QString& folder);
 // The size of the first matching file; -1 when the path is empty or nothing matches.
 qint64 FileSize64(const QString& mask);
 // The last-write time; invalid when the file is missing.

@@ -51,6 +51,11 @@ QString StripTrailingBackslashes(const QString& path) {
     return path.left(size);
 }
 
+bool SameFolder(const QString& a, const QString& b) {
+    const QString left = QFileInfo(StripTrailingBackslashes(a)).canonicalFilePath();
+    return !left.isEmpty() && left == QFileInfo(StripTrailingBackslashes(b)).canonicalFilePath();
+}
+
 QString IncludeTrailingBackslash(const QString& path) {
     return path.isEmpty() ? path : StripTrailingBackslashes(path) + QDir::separator();
 }

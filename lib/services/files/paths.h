@@ -15,6 +15,8 @@ bool ForceFolder(QString& path);
 // Whether the folder exists; for a path not ending in a separator, the folder that holds it.
 bool FolderExistsQuiet(const QString& path);
 QString StripTrailingBackslashes(const QString& path);
+// Both name the same existing folder, trailing separators and links aside.
+bool SameFolder(const QString& a, const QString& b);
 // Exactly one trailing separator; an empty text stays empty.
 QString IncludeTrailingBackslash(const QString& path);
 // For web addresses: appends "/" to a non-empty text that does not end in one.

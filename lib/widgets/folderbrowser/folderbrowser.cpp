@@ -1,31 +1,29 @@
 #include "folderbrowser.h"
 
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 namespace kdr {
 
-tFolderBrowser::tFolderBrowser(QWidget* owner, const QString& start,
-                               std::function<bool(const QString&)> acceptable)
-    : QFileDialog(owner, QStringLiteral("Change destination folder of updates"), start),
-      m_acceptable(std::move(acceptable)) {
+tFolderBrowser::tFolderBrowser(QWidget* owner, tFolderBrowserSetup setup)
+    : QFileDialog(owner, setup.caption, setup.start), m_acceptable(std::move(setup.acceptable)) {
     // Qt's own dialog on every desktop, so its OK button can follow the rule.
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::ShowDirsOnly);
+    // Read-only is what takes away Qt's new-folder button.
+    setOption(QFileDialog::ReadOnly, setup.noNewFolder);
     setFileMode(QFileDialog::Directory);
     connect(this, &QFileDialog::currentChanged, this, &tFolderBrowser::UpdateOk);
     connect(this, &QFileDialog::directoryEntered, this, &tFolderBrowser::UpdateOk);
-    // A typed path is what OK would take, so the rule follows the name field as well.
+    // The dialog sets its button again when a folder's listing arrives or a name is typed.
+    if (auto* model = findChild<QFileSystemModel*>())
+        connect(model, &QFileSystemModel::directoryLoaded, this, &tFolderBrowser::UpdateOk);
     if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         connect(name, &QLineEdit::textChanged, this, &tFolderBrowser::UpdateOk);
     UpdateOk();
-}
-
-bool tFolderBrowser::Acceptable() const {
-    const QStringList chosen = selectedFiles();
-    return chosen.size() == 1 && m_acceptable(chosen.front());
 }
 
 void tFolderBrowser::UpdateOk() {
@@ -40,14 +38,17 @@ QPushButton* tFolderBrowser::OkButton() const {
     return box != nullptr ? box->button(QDialogButtonBox::Open) : nullptr;
 }
 
-void tFolderBrowser::accept() {
-    if (!Acceptable()) return;
-    QFileDialog::accept();
+bool tFolderBrowser::Acceptable() const {
+    const QStringList chosen = selectedFiles();
+    return chosen.size() == 1 && m_acceptable(chosen.front());
 }
 
-std::optional<QString> tFolderBrowser::Execute(QWidget* owner, const QString& start,
-                                               std::function<bool(const QString&)> acceptable) {
-    tFolderBrowser browser(owner, start, std::move(acceptable));
+void tFolderBrowser::accept() {
+    if (Acceptable()) QFileDialog::accept();
+}
+
+std::optional<QString> tFolderBrowser::Execute(QWidget* owner, tFolderBrowserSetup setup) {
+    tFolderBrowser browser(owner, std::move(setup));
     if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) return std::nullopt;
     return browser.selectedFiles().front();
 }

@@ -10,20 +10,27 @@ class QPushButton;
 
 namespace kdr {
 
+struct tFolderBrowserSetup {
+    QString caption;
+    QString start;
+    std::function<bool(const QString&)> acceptable;
+    // Without the button that makes a new folder.
+    bool noNewFolder = false;
+};
+
 class tFolderBrowser : public QFileDialog {
 public:
-    tFolderBrowser(QWidget* owner, const QString& start, std::function<bool(const QString&)> acceptable);
+    tFolderBrowser(QWidget* owner, tFolderBrowserSetup setup);
 
     // The chosen folder, its letter case kept; none when cancelled.
-    static std::optional<QString> Execute(QWidget* owner, const QString& start,
-                                          std::function<bool(const QString&)> acceptable);
+    static std::optional<QString> Execute(QWidget* owner, tFolderBrowserSetup setup);
 
     void accept() override;
     // The dialog's OK ("Choose"); none before the dialog has built its buttons.
     QPushButton* OkButton() const;
 
 private:
-    // Whether OK would take a folder the rule accepts.
+    // The folder OK would take: the one selected, else the one shown.
     bool Acceptable() const;
     void UpdateOk();
 

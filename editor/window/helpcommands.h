@@ -1,0 +1,40 @@
+#pragma once
+
+// The Help menu's commands and the checks of the first idle moment after the main window first shows:
+// help on the first run, else the upgrade on offer, else a waiting vendor message.
+
+#include "startupchecks.h"
+
+#include <QObject>
+
+namespace kdr {
+
+class tMainForm;
+
+class tHelpCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit tHelpCommands(tMainForm& form);
+
+    // From the menu the checks report every outcome; without a sender they speak only when something
+    // is offered.
+    void CheckUpgrade(bool interactive);
+    void CheckMessage(bool interactive);
+    void ShowNotes();
+
+signals:
+    // The first idle moment's checks are over.
+    void startupChecked(tStartupOutcome outcome);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FirstIdle();
+
+    tMainForm& m_form;
+    bool m_idleQueued = false;
+};
+
+} // namespace kdr

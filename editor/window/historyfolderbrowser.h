@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace kdr {
+
+class TBaseData;
+
+// Change Folder: the folder browser starts at the history folder and takes only a folder holding
+// histories. True when the history folder changed; Cancel changes nothing.
+bool ChangeHistoryFolder(QWidget* owner, TBaseData& data);
+
+} // namespace kdr
