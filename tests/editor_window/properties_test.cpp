@@ -5,9 +5,11 @@
 #include "editorwindowtest.h"
 #include "overlayhook.h"
 #include "propertiesdialog.h"
+#include "stateabbrev.h"
 #include "statuspanel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -204,6 +206,145 @@ TEST_F(PropertiesTest, MinusOnTheSharedListIsStoredOnSave) {
     EXPECT_TRUE(m_prompt.shown.empty());
     EXPECT_TRUE(ReadFile(Path(u"docs/zentavo/abbrev.dat"_s)).contains("fl=Florida\r\n"))
         << ReadFile(Path(u"docs/zentavo/abbrev.dat"_s)).toStdString();
+}
+
+TEST_F(PropertiesTest, UnsavedDrawingEditsAreAskedAboutBeforeTheDialogWrites) {
+    const QString path =
+        WriteGame(u"fl0649.kdr"_s, Game{}, {{2020, 1, 4, {1, 2, 3, 4, 5, 6}}}, "Florida Lotto");
+    const QByteArray before = ReadFile(path);
+    tPromptButton answer = tPromptButton::Cancel;
+    QString lottoName = u"Renamed Lotto"_s;
+    tMainForm& window = StartedWith(path, [&](tPropertiesDialog& dialog) {
+        Retype(dialog.LottoName(), lottoName);
+        m_prompt.Answer(answer);
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
+        if (dialog.isVisible()) QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    });
+    const auto editFirstNumber = [&] {
+        window.Config().History().SetNumber(1, 1, 9);
+        window.UpdateTexts();
+        ASSERT_TRUE(window.windowTitle().contains(u'*'));
+    };
+    editFirstNumber();
+    window.Actions().acProperties->trigger();
+    ASSERT_EQ(m_prompt.shown.size(), 1u);
+    EXPECT_EQ(m_prompt.shown[0].content, u"Save changes to fl0649.kdr?"_s);
+    EXPECT_EQ(ReadFile(path), before) << "Cancel writes nothing";
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (*Florida Lotto)"_s) << "and keeps the edit";
+
+    answer = tPromptButton::No;
+    window.Actions().acProperties->trigger();
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (Renamed Lotto)"_s);
+    EXPECT_EQ(window.Config().History().Number(1, 1), 1) << "No dropped the edit";
+
+    answer = tPromptButton::Yes;
+    lottoName = u"Third Name"_s;
+    editFirstNumber();
+    window.Actions().acProperties->trigger();
+    tKdr written;
+    ASSERT_TRUE(written.LoadFromFile(path.toStdString(), false));
+    EXPECT_EQ(written.Number(1, 1), 9) << "Yes writes the edit along";
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (Third Name)"_s);
+}
+
+TEST_F(PropertiesTest, AFailedWriteKeepsTheDialogOpenAndTheHistoryAsItWas) {
+    const QString path =
+        WriteGame(u"fl0649.kdr"_s, Game{}, {{2020, 1, 4, {1, 2, 3, 4, 5, 6}}}, "Florida Lotto");
+    ASSERT_TRUE(QDir().mkpath(Histories() + u"/fl0653.kdr"_s)) << "a folder where the file would go";
+    bool stayedOpen = false;
+    tMainForm& window = StartedWith(path, [&](tPropertiesDialog& dialog) {
+        Retype(dialog.FileName(), u"fl0653"_s);
+        m_prompt.Answer(tPromptButton::Yes);
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
+        stayedOpen = dialog.isVisible();
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    });
+    window.Actions().acProperties->trigger();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(m_prompt.shown.size(), 2u);
+    EXPECT_EQ(m_prompt.shown[1].title, u"History File Not Saved"_s);
+    EXPECT_TRUE(m_prompt.shown[1].content.contains(u"fl0653.kdr could not be saved."_s));
+    EXPECT_EQ(window.Document().RecordsText(), u"FL0649  Records: 1"_s);
+    EXPECT_EQ(window.windowTitle(), u"KDR Editor (Florida Lotto)"_s);
+}
+
+class PropertiesDialogTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ASSERT_TRUE(WriteFile(AbbrevFile(), kAbbrevs));
+        m_config = CreateConfig();
+        m_config->SetKdrPath(Histories());
+        const QString path = WriteGame(u"fl0649.kdr"_s, Game{}, {{2020, 1, 4, {1, 2, 3, 4, 5, 6}}}, "Lotto");
+        ASSERT_TRUE(m_config->SelectHistory(path));
+    }
+    QString AbbrevFile() const { return Path(u"docs/zentavo/abbrev.dat"_s); }
+
+    std::unique_ptr<tConfigData> m_config;
+    tDateTexts m_dates = PinnedDates();
+    tScriptedPrompt m_prompt;
+};
+
+TEST_F(PropertiesDialogTest, BonusNumbersEnableTheirFields) {
+    tPropertiesDialog dialog(m_config->History(), *m_config, m_dates);
+    dialog.show();
+    struct Case {
+        int bonus;
+        bool autosortBonus, bonusName, powerball;
+    };
+    for (const Case& c :
+         {Case{0, false, false, false}, Case{1, false, true, true}, Case{2, true, true, true}}) {
+        SCOPED_TRACE(c.bonus);
+        QTest::keyClick(dialog.BonusNumbers(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.BonusNumbers(), QString::number(c.bonus));
+        EXPECT_EQ(dialog.AutosortBonus()->isEnabled(), c.autosortBonus);
+        EXPECT_EQ(dialog.BonusName()->isEnabled(), c.bonusName);
+        EXPECT_EQ(dialog.Powerball()->isEnabled(), c.powerball);
+        EXPECT_FALSE(dialog.LowPowerball()->isEnabled()) << "only with the powerball box ticked";
+    }
+    EXPECT_EQ(dialog.BonusName()->text(), u"Bonus"_s);
+    QTest::mouseClick(dialog.Powerball(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.LowPowerball()->isEnabled());
+    EXPECT_TRUE(dialog.HighPowerball()->isEnabled());
+    EXPECT_EQ(dialog.HighPowerball()->value(), 49) << "no pool yet: the main numbers' range";
+}
+
+TEST_F(PropertiesDialogTest, NewLocationsAndRemovalsAreDroppedByCancel) {
+    {
+        tPropertiesDialog dialog(m_config->History(), *m_config, m_dates);
+        dialog.show();
+        QComboBox* candidates = dialog.Candidates();
+        ASSERT_EQ(candidates->itemText(0), u"~ New Location"_s);
+        m_prompt.AnswerText(u"Spain SPN"_s);
+        m_prompt.AnswerText(u"spain (spn)"_s);
+        // The refused entry clears the choice, so Home chooses "~ New Location" again.
+        QTest::keyClick(candidates, Qt::Key_Home);
+        EXPECT_EQ(candidates->currentIndex(), -1);
+        QTest::keyClick(candidates, Qt::Key_Home);
+        ASSERT_EQ(m_prompt.asked.size(), 2u);
+        EXPECT_EQ(m_prompt.asked[0].title, u"New Location"_s);
+        ASSERT_GE(m_prompt.shown.size(), 1u);
+        EXPECT_EQ(m_prompt.shown[0].content,
+                  u"You must provide a two or three letter abbreviation for this location surrounded by "
+                  "parentheses."_s);
+        EXPECT_EQ(candidates->currentText(), u"Spain (SPN)"_s);
+        ASSERT_TRUE(dialog.ShareAdd()->isEnabled());
+        QTest::mouseClick(dialog.ShareAdd(), Qt::LeftButton);
+        EXPECT_EQ(dialog.SharedHeading()->text(), u"Shared by 2 locations"_s);
+        EXPECT_EQ(dialog.SharedList()->item(1)->text(), u"Spain (SPN)"_s);
+
+        QTest::keyClick(candidates, Qt::Key_End);
+        ASSERT_EQ(candidates->currentText(), u"Texas (TX)"_s);
+        m_prompt.Answer(tPromptButton::Yes);
+        QTest::keyClick(candidates, Qt::Key_Delete);
+        EXPECT_EQ(m_prompt.shown.back().title, u"Verify Removal of Location"_s);
+        EXPECT_EQ(m_prompt.shown.back().content, u"Remove Texas (TX) from the available list?"_s);
+        EXPECT_EQ(candidates->findText(u"Texas (TX)"_s), -1);
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(ReadFile(AbbrevFile()), kAbbrevs);
+    EXPECT_EQ(m_config->Abbreviations().LocationOf(u"tx"_s), u"Texas"_s);
+    EXPECT_EQ(m_config->Abbreviations().LocationOf(u"spn"_s), QString());
 }
 
 } // namespace
