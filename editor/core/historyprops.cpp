@@ -171,7 +171,9 @@ tHistoryPropsEditor::tHistoryPropsEditor(tKdr& history, tStateAbbrev& store,
 }
 
 tHistoryPropsEditor::~tHistoryPropsEditor() {
-    if (!m_saved) m_store.Reload();
+    // Without abbrev.dat nothing can be reread: deferred writing must end all the same, or every later
+    // change of the store would wait for a write that never comes.
+    if (!m_saved && !m_store.Reload()) m_store.SetBatch(false);
 }
 
 void tHistoryPropsEditor::Reset() {

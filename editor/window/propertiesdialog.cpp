@@ -318,14 +318,15 @@ void tPropertiesDialog::SetHints() {
 }
 
 void tPropertiesDialog::Wire() {
-    const auto text = [this](QLineEdit* field, QString tHistoryProps::*member) {
-        connect(field, &QLineEdit::textChanged, this, [this, member](const QString& value) {
+    // A field's change goes into its value unless the dialog is filling the field itself.
+    const auto bind = [this]<typename Value>(auto* field, auto signal, Value tHistoryProps::*member) {
+        connect(field, signal, this, [this, member](const Value& value) {
             if (!m_loading) m_editor.Values().*member = value;
         });
     };
-    text(m_location, &tHistoryProps::location);
-    text(m_lottoName, &tHistoryProps::lottoName);
-    text(m_bonusName, &tHistoryProps::bonusName);
+    bind(m_location, &QLineEdit::textChanged, &tHistoryProps::location);
+    bind(m_lottoName, &QLineEdit::textChanged, &tHistoryProps::lottoName);
+    bind(m_bonusName, &QLineEdit::textChanged, &tHistoryProps::bonusName);
     connect(m_fileName, &QLineEdit::textChanged, this, [this](const QString& value) {
         if (m_loading) return;
         m_editor.Values().fileName = value;
@@ -335,25 +336,15 @@ void tPropertiesDialog::Wire() {
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading) m_editor.Values().notes = m_notes->toPlainText();
     });
-    const auto number = [this](QSpinBox* spin, int tHistoryProps::*member) {
-        connect(spin, &QSpinBox::valueChanged, this, [this, member](int value) {
-            if (!m_loading) m_editor.Values().*member = value;
-        });
-    };
-    number(m_drawSize, &tHistoryProps::drawSize);
-    number(m_betSize, &tHistoryProps::betSize);
-    number(m_bonusCount, &tHistoryProps::bonusCount);
+    bind(m_drawSize, &QSpinBox::valueChanged, &tHistoryProps::drawSize);
+    bind(m_betSize, &QSpinBox::valueChanged, &tHistoryProps::betSize);
+    bind(m_bonusCount, &QSpinBox::valueChanged, &tHistoryProps::bonusCount);
     connect(m_bonusCount, &QSpinBox::valueChanged, this, [this] {
         if (!m_loading) ApplyBonusRule();
     });
-    const auto flag = [this](QCheckBox* box, bool tHistoryProps::*member) {
-        connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
-            if (!m_loading) m_editor.Values().*member = on;
-        });
-    };
-    flag(m_autosort, &tHistoryProps::autosort);
-    flag(m_autosortBonus, &tHistoryProps::autosortBonus);
-    flag(m_powerball, &tHistoryProps::powerball);
+    bind(m_autosort, &QCheckBox::toggled, &tHistoryProps::autosort);
+    bind(m_autosortBonus, &QCheckBox::toggled, &tHistoryProps::autosortBonus);
+    bind(m_powerball, &QCheckBox::toggled, &tHistoryProps::powerball);
     connect(m_powerball, &QCheckBox::toggled, this, [this] {
         if (!m_loading) ShowSelectedRow();
     });

@@ -20,9 +20,7 @@ class HistoryPropsTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        ASSERT_TRUE(WriteFile(AbbrevFile(), kAbbrevs));
-        m_config = CreateConfig();
-        m_config->SetKdrPath(Histories());
+        m_config = CreateConfigWith(kAbbrevs);
         // Three drawings under a first structure, one under a second from 2021.
         m_path = WriteGame(u"fl0649.kdr"_s, Game{},
                            {{2020, 1, 4, {1, 2, 3, 4, 5, 6}},
@@ -37,7 +35,6 @@ protected:
         history.SetBonusHighest(1, 20);
         ASSERT_TRUE(history.SaveToFile());
     }
-    QString AbbrevFile() const { return Path(u"docs/zentavo/abbrev.dat"_s); }
     tKdr& History() { return m_config->History(); }
     void Open() { ASSERT_TRUE(m_config->SelectHistory(m_path)); }
     std::unique_ptr<tHistoryPropsEditor> Editor() {

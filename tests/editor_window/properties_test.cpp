@@ -32,7 +32,7 @@ class PropertiesTest : public EditorWindowTest {
 protected:
     void SetUp() override {
         EditorWindowTest::SetUp();
-        ASSERT_TRUE(WriteFile(Path(u"docs/zentavo/abbrev.dat"_s), kAbbrevs));
+        ASSERT_TRUE(WriteFile(AbbrevFile(), kAbbrevs));
     }
     // The window started on the history (or none), with the dialog handed to the step when it shows.
     tMainForm& StartedWith(const QString& path, std::function<void(tPropertiesDialog&)> step) {
@@ -204,8 +204,7 @@ TEST_F(PropertiesTest, MinusOnTheSharedListIsStoredOnSave) {
     });
     window.Actions().acProperties->trigger();
     EXPECT_TRUE(m_prompt.shown.empty());
-    EXPECT_TRUE(ReadFile(Path(u"docs/zentavo/abbrev.dat"_s)).contains("fl=Florida\r\n"))
-        << ReadFile(Path(u"docs/zentavo/abbrev.dat"_s)).toStdString();
+    EXPECT_TRUE(ReadFile(AbbrevFile()).contains("fl=Florida\r\n")) << ReadFile(AbbrevFile()).toStdString();
 }
 
 TEST_F(PropertiesTest, UnsavedDrawingEditsAreAskedAboutBeforeTheDialogWrites) {
@@ -272,13 +271,10 @@ class PropertiesDialogTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        ASSERT_TRUE(WriteFile(AbbrevFile(), kAbbrevs));
-        m_config = CreateConfig();
-        m_config->SetKdrPath(Histories());
+        m_config = CreateConfigWith(kAbbrevs);
         const QString path = WriteGame(u"fl0649.kdr"_s, Game{}, {{2020, 1, 4, {1, 2, 3, 4, 5, 6}}}, "Lotto");
         ASSERT_TRUE(m_config->SelectHistory(path));
     }
-    QString AbbrevFile() const { return Path(u"docs/zentavo/abbrev.dat"_s); }
 
     std::unique_ptr<tConfigData> m_config;
     tDateTexts m_dates = PinnedDates();
