@@ -106,7 +106,15 @@ Qt::ItemFlags tHistoryModel::flags(const QModelIndex& index) const {
 bool tHistoryModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !IsBallsetEditable(index)) return false;
     const int drawing = RowToDrawing(index.row());
-    m_history.SetBallsetText(drawing, value.toString().toStdString());
+    const std::string text = value.toString().toStdString();
+    const auto change = [this, drawing, &text] {
+        m_history.SetBallsetText(drawing, text);
+        return true;
+    };
+    if (m_editRunner)
+        m_editRunner(u"Edit Ballset"_s, change);
+    else
+        change();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     emit drawingEdited(drawing);
     return true;

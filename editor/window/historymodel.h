@@ -9,6 +9,7 @@
 #include "sorttable.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 namespace kdr {
 
@@ -43,6 +44,10 @@ public:
     void SortByColumn(int column);
     void ClearSort();
 
+    // Runs an in-place edit under a name, so it can become an undo step; without one it just runs.
+    using tEditRunner = std::function<void(const QString& name, const std::function<bool()>& change)>;
+    void SetEditRunner(tEditRunner runner) { m_editRunner = std::move(runner); }
+
 signals:
     // The user changed a drawing in place.
     void drawingEdited(int drawing);
@@ -60,6 +65,7 @@ private:
     const THitStats* m_hits = nullptr;
     bool m_hintsShown = true;
     int m_hintFontSize = 3;
+    tEditRunner m_editRunner;
 };
 
 // A hint as a tooltip: plain hints are escaped, so nothing in a name turns into markup.

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -284,10 +285,13 @@ void tMainForm::CreateGrid() {
     m_grid->setPalette(palette);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Whole rows, so the scroll bar's value is the top row.
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &tMainForm::TopRowChanged);
     setCentralWidget(m_grid);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_model->SortByColumn(column); });
-    connect(m_grid, &QTableView::clicked, this, &tMainForm::CellClicked);
+    connect(m_grid, &QTableView::clicked, this, &tMainForm::SelectCellOrRow);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &tMainForm::ShowGridMenu);
     connect(m_model, &tHistoryModel::drawingEdited, this, [this] { UpdateTexts(); });
 }
@@ -350,6 +354,25 @@ void tMainForm::SetupColumns() {
                      m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(ColumnHeading(type)));
         m_grid->setColumnWidth(c, width + 12);
     }
+    std::vector<int> widths;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        widths.push_back(m_grid->columnWidth(c));
+    if (!isMaximized() && !isFullScreen()) resize(WindowWidthFor(widths), height());
+}
+
+void tMainForm::TopRowChanged(int value) {
+    if (m_clampingTop) return;
+    const int top = value + 1;
+    const int start = m_document->IsLoaded() ? m_config->History().RangeStart() : 1;
+    m_topRow = ClampedTopRow(m_topRow, top, start);
+    if (m_topRow == top) return;
+    m_clampingTop = true;
+    m_grid->verticalScrollBar()->setValue(m_topRow - 1);
+    const QModelIndex current = m_grid->currentIndex();
+    m_grid->selectionModel()->setCurrentIndex(m_model->index(m_topRow - 1, std::max(0, current.column())),
+                                              QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+    m_clampingTop = false;
 }
 
 void tMainForm::SelectLastRow() {
@@ -390,7 +413,7 @@ void tMainForm::ShowGridMenu(const QPoint& at) {
     m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at));
 }
 
-void tMainForm::CellClicked(const QModelIndex& index) {
+void tMainForm::SelectCellOrRow(const QModelIndex& index) {
     if (!index.isValid() || !m_document->IsLoaded()) return;
     const bool cell = IsCellColumn(m_model->ColumnType(index.column())) &&
                       index.row() + 1 >= m_config->History().RangeStart();
@@ -478,8 +501,12 @@ void tMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool tMainForm::IsEditingCell() const {
+    return m_ballsets->IsEditing();
+}
+
 void tMainForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !m_ballsets->IsEditing()) {
+    if (event->key() == Qt::Key_Escape && !IsEditingCell()) {
         close();
         return;
     }

@@ -83,6 +83,10 @@ public:
     bool OpenHistory(const QString& name);
     // Recomputes the statistics and rewrites the caption, the status panel and the charts.
     void UpdateTexts();
+    // A click on a body cell: the editable cells are selected alone, every other one selects its row.
+    void SelectCellOrRow(const QModelIndex& index);
+    // The inline ballset editor is open: its keys (Esc, Enter) are its own.
+    bool IsEditingCell() const;
 
     tEditorDocument& Document() { return *m_document; }
     tConfigData& Config() { return *m_config; }
@@ -128,7 +132,7 @@ private:
     void SetupColumns();
     void SelectLastRow();
     void ShowGridMenu(const QPoint& at);
-    void CellClicked(const QModelIndex& index);
+    void TopRowChanged(int value);
     void SaveAs();
     void OpenWithDialog();
     void SortDrawings();
@@ -155,6 +159,8 @@ private:
     QMenu* m_gridEditSubMenu = nullptr;
     Broadcast* m_broadcast = nullptr;
     tEditorActions m_actions{};
+    int m_topRow = 1;
+    bool m_clampingTop = false;
 };
 
 } // namespace kdr

@@ -61,7 +61,7 @@ protected:
     }
     static QString KdrtoolInfo(const QString& path) {
         QProcess tool;
-        tool.start(QStringLiteral(KDRTOOL), {u"info"_s, path});
+        tool.start(QStringLiteral(KDRTOOL_PROGRAM), {u"info"_s, path});
         EXPECT_TRUE(tool.waitForFinished(30000));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         return QString::fromUtf8(tool.readAllStandardOutput());
