@@ -443,13 +443,19 @@ void tMainForm::SaveAs() {
 void tMainForm::EditProperties() {
     if (!m_document->IsLoaded()) return;
     m_model->ClearSort();
+    const bool modified = m_config->History().IsModified();
     const std::optional<QString> written =
         tPropertiesDialog::Execute(m_config->History(), *m_config, m_dates, this);
     if (written) {
         OpenHistory(*written);
         return;
     }
-    // Declining to save drawing edits rereads the history even when the dialog then wrote nothing.
+    // Declining to save drawing edits rereads the history even when the dialog then wrote nothing: the
+    // window and the undo steps must start over from what was read.
+    if (modified && !m_config->History().IsModified()) {
+        emit m_document->opened();
+        return;
+    }
     m_model->Reload();
     UpdateTexts();
 }
