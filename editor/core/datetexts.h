@@ -24,6 +24,7 @@ public:
     // "Wednesday, January 4, 2012".
     QString Long(DayNumber day) const;
     const QLocale& Locale() const { return m_locale; }
+    const QString& ShortFormat() const { return m_shortFormat; }
 
 private:
     QLocale m_locale;

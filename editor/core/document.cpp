@@ -35,6 +35,20 @@ QString FilePath(const tKdr& history) {
 
 } // namespace
 
+tPromptMessage SaveQuestion(const QString& path) {
+    tPromptMessage message;
+    message.title = u"History File Changed"_s;
+    message.content = FormatText("Save changes to %s?", QFileInfo(path).fileName());
+    message.icon = tPromptIcon::Question;
+    message.buttons = tPromptButton::Yes | tPromptButton::No | tPromptButton::Cancel;
+    message.defaultButton = tPromptButton::Yes;
+    return message;
+}
+
+void WarnNotSaved(tPrompt& prompt, const QString& path, const QString& reason) {
+    prompt.Warning(u"History File Not Saved"_s, FormatText("%s could not be saved.\n\n%s", path, reason));
+}
+
 tEditorDocument::tEditorDocument(tConfigData& config, QObject* parent) : QObject(parent), m_config(config) {
     History().SetNotice(&Notice());
 }
@@ -75,13 +89,7 @@ bool tEditorDocument::OpenHistory(const QString& name) {
 bool tEditorDocument::QuerySave() {
     tKdr& history = History();
     if (history.IsModified() && !history.FileName().empty()) {
-        tPromptMessage message;
-        message.title = u"History File Changed"_s;
-        message.content = FormatText("Save changes to %s?", QFileInfo(FilePath(history)).fileName());
-        message.icon = tPromptIcon::Question;
-        message.buttons = tPromptButton::Yes | tPromptButton::No | tPromptButton::Cancel;
-        message.defaultButton = tPromptButton::Yes;
-        const tPromptButton answer = CurrentPrompt().Show(message).button;
+        const tPromptButton answer = CurrentPrompt().Show(SaveQuestion(FilePath(history))).button;
         if (answer == tPromptButton::Cancel || answer == tPromptButton::None) return true;
         if (answer == tPromptButton::Yes && !Save()) return true;
     }
@@ -95,8 +103,7 @@ bool tEditorDocument::Save() {
     if (!history.SaveToFile()) {
         const QString reason = QString::fromStdString(history.LastError());
         LogFmt("Save failed: %s", reason);
-        CurrentPrompt().Warning(u"History File Not Saved"_s,
-                                FormatText("%s could not be saved.\n\n%s", FilePath(history), reason));
+        WarnNotSaved(CurrentPrompt(), FilePath(history), reason);
         return false;
     }
     emit saved();

@@ -6,6 +6,7 @@
 
 #include "datetexts.h"
 #include "editconfig.h"
+#include "prompt.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace kdr {
+
+// "Save changes to ...?" with Yes, No and Cancel, asked before a modified history is replaced or
+// written along with other changes.
+tPromptMessage SaveQuestion(const QString& path);
+// Tells that the history could not be written, and why.
+void WarnNotSaved(tPrompt& prompt, const QString& path, const QString& reason);
 
 struct tRecentItem {
     QString caption;

@@ -158,7 +158,9 @@ bool tOpenTreeModel::Rename(const QModelIndex& index, const QString& newName) {
     if (!IsFile(index)) return false;
     const int entry = NodeOf(index)->entry;
     const QString oldPath = m_data.MakeHistoryFileName(m_catalogue->EntryFile(entry));
-    const QString newPath = m_data.MakeHistoryFileName(QFileInfo(newName).fileName());
+    // Only a bare history name: a folder part would move the file out of the history folder.
+    if (newName.contains(u'/') || newName.contains(u'\\')) return false;
+    const QString newPath = m_data.MakeHistoryFileName(newName);
     if (newPath.isEmpty() || newPath == oldPath || !QFileInfo::exists(oldPath) || QFileInfo::exists(newPath))
         return false;
     beginResetModel();

@@ -1,6 +1,6 @@
 #include "propsrules.h"
 
-#include "cp1252.h"
+#include "historyprops.h"
 #include "kdru.h"
 #include "prompt.h"
 #include "qevutils.h"
@@ -110,8 +110,7 @@ tNewLocation ParseNewLocation(const QString& text, const tStateAbbrev& store) {
                 abbrev.toUpper(), used);
         return result;
     }
-    const QString location = QString::fromStdString(
-        Cp1252ToUtf8(ProperCase(Utf8ToCp1252(text.left(open).trimmed().toStdString()))));
+    const QString location = ProperLocation(text.left(open));
     if (location.isEmpty()) {
         result.error = u"Enter the location's name before the abbreviation in parentheses."_s;
         return result;

@@ -16,6 +16,7 @@
 #include "prompt.h"
 #include "quickbuttons.h"
 #include "safeformat.h"
+#include "propertiesdialog.h"
 #include "settingsdialog.h"
 #include "statuspanel.h"
 
@@ -139,9 +140,9 @@ void tMainForm::CreateActions() {
     a.acSave->setToolTip(u"Save File"_s);
     a.acSave->setIcon(QIcon(u":/kdredit/icons/save.svg"_s));
     a.acSaveAs = make(u"acSaveAs"_s, u"Save As ..."_s, QKeySequence(u"F3"_s));
-    a.acProperties = later(u"acProperties"_s, u"File Properties"_s);
+    a.acProperties = make(u"acProperties"_s, u"File Properties"_s);
     a.acProperties->setIcon(QIcon(u":/kdredit/icons/properties.svg"_s));
-    a.acFileNew = later(u"acFileNew"_s, u"New History"_s);
+    a.acFileNew = make(u"acFileNew"_s, u"New History"_s);
     a.acSort = make(u"acSort"_s, u"Sort Drawings"_s);
     a.acAdd2Quick = make(u"acAdd2Quick"_s, u"Add to Quick Buttons"_s);
     a.acDelFromQuick = make(u"acDelFromQuick"_s, u"Remove from Quick Buttons"_s);
@@ -178,6 +179,8 @@ void tMainForm::CreateActions() {
     connect(a.acSave, &QAction::triggered, this, [this] { m_document->Save(); });
     connect(a.acSaveAs, &QAction::triggered, this, &tMainForm::SaveAs);
     connect(a.acSort, &QAction::triggered, this, &tMainForm::SortDrawings);
+    connect(a.acProperties, &QAction::triggered, this, &tMainForm::EditProperties);
+    connect(a.acFileNew, &QAction::triggered, this, &tMainForm::NewHistory);
     connect(a.acSettings, &QAction::triggered, this, [this] { tSettingsDialog::Execute(*m_config, this); });
     connect(a.acClose, &QAction::triggered, this, &QWidget::close);
     connect(a.acShowHints, &QAction::toggled, this, [this](bool on) {
@@ -468,6 +471,36 @@ void tMainForm::SaveAs() {
     dialog.setDefaultSuffix(u"kdr"_s);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     if (m_document->SaveAs(dialog.selectedFiles().first())) BuildRecentMenu();
+}
+
+void tMainForm::EditProperties() {
+    if (!m_document->IsLoaded()) return;
+    m_model->ClearSort();
+    const bool modified = m_config->History().IsModified();
+    const std::optional<QString> written =
+        tPropertiesDialog::Execute(m_config->History(), *m_config, m_dates, this);
+    if (written) {
+        OpenHistory(*written);
+        return;
+    }
+    // Declining to save drawing edits rereads the history even when the dialog then wrote nothing: the
+    // window and the undo steps must start over from what was read.
+    if (modified && !m_config->History().IsModified()) {
+        emit m_document->opened();
+        return;
+    }
+    m_model->Reload();
+    UpdateTexts();
+}
+
+void tMainForm::NewHistory() {
+    const QString previous = QFile::decodeName(QByteArray::fromStdString(m_config->History().FileName()));
+    m_model->ClearSort();
+    if (m_document->QuerySave()) return;
+    m_model->Reload();
+    const std::optional<QString> written =
+        tPropertiesDialog::Execute(m_config->History(), *m_config, m_dates, this);
+    OpenHistory(written.value_or(previous));
 }
 
 void tMainForm::SortDrawings() {

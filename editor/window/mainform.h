@@ -141,6 +141,8 @@ private:
     void SaveAs();
     void OpenWithDialog();
     void SortDrawings();
+    void EditProperties();
+    void NewHistory();
     void StartEntryOnce();
     void SaveChart();
     void ApplyHintSettings();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The pad and date overlays wait in event loops of their own. Tests drive them with real key
-// events from this hook, called once the overlay is shown and before it waits.
+// The pad and date overlays and the properties dialog wait in event loops of their own. Tests drive
+// them with real key events from this hook, called once the window is shown and before it waits.
 
 #include <functional>
 

@@ -70,6 +70,14 @@ protected:
     std::unique_ptr<tConfigData> CreateConfig(const QStringList& arguments = {}) const {
         return std::make_unique<tConfigData>(EditorSetup(arguments), NoWeb());
     }
+    QString AbbrevFile() const { return Path(QStringLiteral("docs/zentavo/abbrev.dat")); }
+    // The settings over these location abbreviations, with the histories folder in use.
+    std::unique_ptr<tConfigData> CreateConfigWith(const QByteArray& abbrevs) const {
+        EXPECT_TRUE(WriteFile(AbbrevFile(), abbrevs));
+        auto config = CreateConfig();
+        config->SetKdrPath(Histories());
+        return config;
+    }
 
     // Writes the history under the histories folder; returns its path.
     QString WriteHistory(const QString& fileName, tKdr& history) const {

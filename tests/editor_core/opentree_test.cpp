@@ -126,6 +126,9 @@ TEST_F(OpenTreeTest, QueuedFilesLeaveTheTreeAtOnceAndTheFolderWhenTheModelGoes) 
 TEST_F(OpenTreeTest, RenameMovesTheFileUnlessTheNameIsTaken) {
     EXPECT_FALSE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"pa0640"_s));
     EXPECT_FALSE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"TX0336"_s));
+    for (const QString& withFolder : {u"../tx0337"_s, u"sub/tx0337"_s, u"sub\\tx0337"_s, Path(u"tx0337"_s)})
+        EXPECT_FALSE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), withFolder))
+            << withFolder.toStdString();
     EXPECT_TRUE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"tx0337"_s));
     EXPECT_TRUE(QFileInfo::exists(File(u"tx0337"_s)));
     EXPECT_FALSE(QFileInfo::exists(File(u"tx0336"_s)));
