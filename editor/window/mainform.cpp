@@ -9,6 +9,7 @@
 #include "editcontroller.h"
 #include "help.h"
 #include "historymodel.h"
+#include "opendialog.h"
 #include "process.h"
 #include "prompt.h"
 #include "settingsdialog.h"
@@ -399,9 +400,13 @@ void tMainForm::CellClicked(const QModelIndex& index) {
 }
 
 void tMainForm::OpenWithDialog() {
-    const QString path = QFileDialog::getOpenFileName(this, u"Open History"_s, m_config->KdrPath(),
-                                                      u"Zentavo History files (*.kdr)"_s);
-    if (!path.isEmpty()) OpenHistory(path);
+    const QString current = QFile::decodeName(QByteArray::fromStdString(m_config->History().FileName()));
+    const std::optional<tOpenChoice> choice =
+        tOpenDialog::Execute(*m_config, m_dates, current, m_config->LastState(), this);
+    if (!choice) return;
+    m_config->SetLastState(choice->abbrev);
+    m_config->SetLastCap(choice->caption);
+    OpenHistory(choice->path);
 }
 
 void tMainForm::SaveAs() {
