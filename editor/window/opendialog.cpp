@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,33 +43,44 @@ bool HoldsHistories(const QString& folder) {
     return !folder.isEmpty() && FileMaskExists(IncludeTrailingBackslash(folder) + u"*.kdr"_s);
 }
 
-// Offers only folders that hold histories: OK stays disabled anywhere else.
-class tHistoryFolderBrowser final : public QFileDialog {
+// Folders only, without a new-folder button; OK only for a folder that holds histories.
+class tHistoryFolderBrowser final : public QDialog {
 public:
-    tHistoryFolderBrowser(QWidget* parent, const QString& start)
-        : QFileDialog(parent, u"Change History File folder"_s, start) {
-        setFileMode(QFileDialog::Directory);
-        setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-        connect(this, &QFileDialog::currentChanged, this, &tHistoryFolderBrowser::Allow);
-        connect(this, &QFileDialog::directoryEntered, this, &tHistoryFolderBrowser::Allow);
+    tHistoryFolderBrowser(QWidget* parent, const QString& start) : QDialog(parent) {
+        setObjectName(u"FolderBrowser"_s);
+        setWindowTitle(u"Change History File folder"_s);
+        m_folders = new QFileSystemModel(this);
+        m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+        m_folders->setRootPath(QDir::rootPath());
+        m_view = new QTreeView(this);
+        m_view->setModel(m_folders);
+        for (int c = 1; c < m_folders->columnCount(); ++c)
+            m_view->hideColumn(c);
+        m_view->setHeaderHidden(true);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        m_ok = buttons->button(QDialogButtonBox::Ok);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_view);
+        layout->addWidget(buttons);
+        resize(420, 480);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { m_ok->setEnabled(HoldsHistories(Chosen())); });
+        const QModelIndex current = m_folders->index(start);
+        m_view->setCurrentIndex(current);
+        m_view->scrollTo(current);
+        m_ok->setEnabled(HoldsHistories(Chosen()));
     }
+    QString Chosen() const { return m_folders->filePath(m_view->currentIndex()); }
     void accept() override {
-        const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && HoldsHistories(chosen.first())) QFileDialog::accept();
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QFileDialog::showEvent(event);
-        Allow(directory().absolutePath());
+        if (HoldsHistories(Chosen())) QDialog::accept();
     }
 
 private:
-    void Allow(const QString& folder) {
-        if (auto* buttons = findChild<QDialogButtonBox*>())
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Open))
-                ok->setEnabled(HoldsHistories(folder));
-    }
+    QFileSystemModel* m_folders;
+    QTreeView* m_view;
+    QPushButton* m_ok;
 };
 
 QString VendorPage(const std::string& site, const QString& page) {
@@ -386,9 +397,8 @@ void tOpenDialog::AddCurrentToFavorites() {
 void tOpenDialog::ChangeFolder() {
     const QString current = m_model->Catalogue().FolderOf();
     tHistoryFolderBrowser browser(this, current);
-    if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) return;
-    const QString chosen =
-        IncludeTrailingBackslash(QDir::toNativeSeparators(browser.selectedFiles().first()));
+    if (browser.exec() != QDialog::Accepted) return;
+    const QString chosen = IncludeTrailingBackslash(QDir::toNativeSeparators(browser.Chosen()));
     if (chosen == IncludeTrailingBackslash(QDir::toNativeSeparators(current))) return;
     m_config.SetKdrPath(chosen);
     m_model->FolderChanged();

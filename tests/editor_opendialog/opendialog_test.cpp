@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -86,6 +89,18 @@ protected:
         QApplication::sendEvent(Tree().viewport(), &request);
         QTest::mouseRelease(Tree().viewport(), Qt::RightButton, {}, at);
         EXPECT_TRUE(picked) << command.toStdString();
+    }
+    // Runs answer on the next modal window of type T once it is up; nested dialogs start from a
+    // menu's or another dialog's event loop, so the wait is by turns of the loop, not by time.
+    template <typename T>
+    static void WhenModal(std::function<void(T&)> answer, int turns = 1000) {
+        QTimer::singleShot(0, qApp, [answer = std::move(answer), turns] {
+            if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                answer(*modal);
+            } else if (turns > 0) {
+                WhenModal<T>(answer, turns - 1);
+            }
+        });
     }
     // A program run in place of the downloader or the desktop's opener.
     QString WriteScript(const QString& relative, const QString& body) const {
@@ -250,6 +265,50 @@ TEST_F(OpenDialogTest, RenameTakesABareNameAndAsksBeforeReplacingAnother) {
     EXPECT_FALSE(QFileInfo::exists(File(u"tx0336"_s)));
     EXPECT_FALSE(QFileInfo::exists(File(u"tx0337"_s)));
     EXPECT_TRUE(QFileInfo::exists(TrashFiles() + u"/pa0640.kdr"_s)) << "the replaced file";
+}
+
+TEST_F(OpenDialogTest, ChangeFolderTakesOnlyAFolderWithHistories) {
+    QDir().mkpath(Path(u"empty"_s));
+    QDir().mkpath(Path(u"more"_s));
+    ASSERT_TRUE(QFile::copy(File(u"pa0640"_s), Path(u"more/pa0640.kdr"_s)));
+    Open(File(u"pa0640"_s), u"pa"_s);
+    // Cancel changes nothing; an empty folder cannot be chosen.
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose);
+        bool refused = false;
+        WhenModal<QDialog>([&](QDialog& browser) {
+            EXPECT_EQ(browser.objectName(), u"FolderBrowser"_s);
+            EXPECT_EQ(browser.windowTitle(), u"Change History File folder"_s);
+            auto* folders = browser.findChild<QTreeView*>();
+            auto* buttons = browser.findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            EXPECT_TRUE(ok->isEnabled()) << "it starts at the history folder";
+            const auto pick = [&](const QString& folder) {
+                auto* model = static_cast<QFileSystemModel*>(folders->model());
+                folders->setCurrentIndex(model->index(folder));
+            };
+            pick(Path(u"empty"_s));
+            EXPECT_FALSE(ok->isEnabled());
+            browser.accept(); // what Enter asks for
+            refused = browser.isVisible();
+            if (!choose) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            pick(Path(u"more"_s));
+            EXPECT_TRUE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        RunCommand(u"pa:pa0640"_s, u"Change Folder ..."_s);
+        EXPECT_TRUE(refused);
+        if (!choose) {
+            EXPECT_EQ(m_config->KdrPath(), Histories() + u'/');
+        }
+    }
+    EXPECT_EQ(m_config->KdrPath(), QDir::toNativeSeparators(Path(u"more/"_s)));
+    EXPECT_EQ(m_dialog->windowTitle(), u"Open History File - "_s + QDir::toNativeSeparators(Path(u"more"_s)));
+    EXPECT_EQ(Nodes(), QStringList{u"pa:pa0640"_s});
+    EXPECT_EQ(CurrentNode(), u"pa:pa0640"_s) << "the chosen file is kept";
 }
 
 TEST_F(OpenDialogTest, DownloaderRunsWhileTheDialogWaitsDisabledAndItsFilesShowAfterwards) {
