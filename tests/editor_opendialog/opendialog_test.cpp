@@ -6,6 +6,7 @@
 #include "opentreefolder.h"
 #include "overlayhook.h"
 #include "scriptedprompt.h"
+#include "stateabbrev.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -265,6 +266,24 @@ TEST_F(OpenDialogTest, RenameTakesABareNameAndAsksBeforeReplacingAnother) {
     EXPECT_FALSE(QFileInfo::exists(File(u"tx0336"_s)));
     EXPECT_FALSE(QFileInfo::exists(File(u"tx0337"_s)));
     EXPECT_TRUE(QFileInfo::exists(TrashFiles() + u"/pa0640.kdr"_s)) << "the replaced file";
+}
+
+TEST_F(OpenDialogTest, AddToFavoritesStoresTheFileUnderTheLocationItWasChosenIn) {
+    tOpenDialog& dialog = Open(File(u"us0569"_s), u"ga"_s);
+    QTest::mouseClick(dialog.FavoriteButton(), Qt::LeftButton);
+    const tStateAbbrev& store = m_config->Abbreviations();
+    const int favorite = store.IndexOfFavorite(u"us0569"_s);
+    ASSERT_GE(favorite, 0);
+    EXPECT_EQ(store.FavoriteState(favorite), u"ga"_s);
+    EXPECT_EQ(store.FavoriteLottery(favorite), Text(Tree().currentIndex(), 0));
+    EXPECT_EQ(store.FavoriteCaption(favorite),
+              dialog.Model().Catalogue().ShortCaption(u"us0569"_s).toUpper());
+    EXPECT_TRUE(m_prompt.shown.empty());
+    // Once only, and from the right-click menu alike.
+    RunCommand(u"tx:us0569"_s, u"Add to Favorites"_s);
+    ASSERT_EQ(m_prompt.shown.size(), 1u);
+    EXPECT_EQ(m_prompt.shown[0].content, u"File us0569 is already a Favorite."_s);
+    EXPECT_EQ(store.FavoriteCount(), 1);
 }
 
 TEST_F(OpenDialogTest, ChangeFolderTakesOnlyAFolderWithHistories) {
