@@ -115,9 +115,7 @@ tOpenDialog::tOpenDialog(tConfigData& config, const tDateTexts& dates, const QSt
     m_select = new QPushButton(u"Select"_s, this);
     m_favorite = new QPushButton(u"Add to Favorites"_s, this);
     m_updater = new QToolButton(this);
-    m_updater->setIcon(QIcon(u":/kdredit/icons/drawfetch.svg"_s));
     m_updater->setIconSize(QSize(24, 24));
-    m_updater->setToolTip(u"Start Drawfetch"_s);
     m_cancel = new QPushButton(u"Cancel"_s, this);
     m_search = new QLabel(u"Type filename letters"_s, this);
     m_search->setAlignment(Qt::AlignCenter);
@@ -144,7 +142,6 @@ tOpenDialog::tOpenDialog(tConfigData& config, const tDateTexts& dates, const QSt
     CreateCommands();
     connect(m_select, &QPushButton::clicked, this, &tOpenDialog::SelectCurrent);
     connect(m_favorite, &QPushButton::clicked, this, &tOpenDialog::AddCurrentToFavorites);
-    connect(m_updater, &QToolButton::clicked, this, &tOpenDialog::StartDownloader);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tree, &QTreeView::doubleClicked, this, &tOpenDialog::SelectCurrent);
     connect(m_tree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -177,35 +174,29 @@ std::optional<tOpenChoice> tOpenDialog::Execute(tConfigData& config, const tDate
 }
 
 void tOpenDialog::CreateCommands() {
-    const auto command = [this](const QString& text, auto slot) {
+    const auto command = [this](const QString& text, auto slot, bool fileOnly) {
         auto* action = new QAction(text, this);
         connect(action, &QAction::triggered, this, slot);
         m_commands << action;
-        return action;
+        if (fileOnly) m_fileCommands << action;
     };
     const auto separator = [this] {
         auto* action = new QAction(this);
         action->setSeparator(true);
         m_commands << action;
     };
-    command(u"Open"_s, &tOpenDialog::SelectCurrent);
-    command(u"Delete File"_s, &tOpenDialog::DeleteCurrent);
-    command(u"Rename"_s, &tOpenDialog::RenameCurrent);
+    command(u"Open"_s, &tOpenDialog::SelectCurrent, true);
+    command(u"Delete File"_s, &tOpenDialog::DeleteCurrent, true);
+    command(u"Rename"_s, &tOpenDialog::RenameCurrent, true);
     separator();
-    command(u"Add to Favorites"_s, &tOpenDialog::AddCurrentToFavorites);
+    command(u"Add to Favorites"_s, &tOpenDialog::AddCurrentToFavorites, true);
     separator();
-    command(u"Refresh"_s, &tOpenDialog::Refresh);
-    command(u"Change Folder ..."_s, &tOpenDialog::ChangeFolder);
-    m_startDownloader = new QAction(u"Start Drawfetch"_s, this);
-    connect(m_startDownloader, &QAction::triggered, this, &tOpenDialog::StartDownloader);
-    addAction(m_startDownloader);
-}
-
-QAction* tOpenDialog::Command(const QString& text) const {
-    if (text == m_startDownloader->text()) return m_startDownloader;
-    for (QAction* action : m_commands)
-        if (action->text() == text) return action;
-    return nullptr;
+    command(u"Refresh"_s, &tOpenDialog::Refresh, false);
+    command(u"Change Folder ..."_s, &tOpenDialog::ChangeFolder, false);
+    auto* startDownloader =
+        new QAction(QIcon(u":/kdredit/icons/drawfetch.svg"_s), u"Start Drawfetch"_s, this);
+    connect(startDownloader, &QAction::triggered, this, &tOpenDialog::StartDownloader);
+    m_updater->setDefaultAction(startDownloader);
 }
 
 void tOpenDialog::Fill() {
@@ -248,7 +239,8 @@ void tOpenDialog::SizeColumns() {
     resize(total + frame, std::max(height(), 480));
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
         const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, y() < area.top() ? area.top() : y());
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + std::max(0, (area.height() - height()) / 2));
     }
 }
 
@@ -271,10 +263,8 @@ void tOpenDialog::CurrentChanged(const QModelIndex& index) {
     const bool file = m_model->IsFile(index);
     m_select->setEnabled(file);
     m_favorite->setEnabled(file);
-    for (QAction* action : m_commands)
-        if (!action->isSeparator() && action->text() != u"Refresh"_s &&
-            action->text() != u"Change Folder ..."_s)
-            action->setEnabled(file);
+    for (QAction* action : std::as_const(m_fileCommands))
+        action->setEnabled(file);
 }
 
 QModelIndex tOpenDialog::Current() const {

@@ -42,8 +42,6 @@ public:
     QToolButton* DownloaderButton() const { return m_updater; }
     QLabel* SearchLabel() const { return m_search; }
     QLabel* SearchProgress() const { return m_progress; }
-    // The commands of the right-click menu, by their texts.
-    QAction* Command(const QString& text) const;
     // The running downloader; nullptr while none runs.
     QProcess* Downloader() const { return m_downloader; }
 
@@ -83,8 +81,8 @@ private:
     QPushButton* m_cancel;
     QLabel* m_search;
     QLabel* m_progress;
-    QAction* m_startDownloader = nullptr;
-    QList<QAction*> m_commands;
+    QList<QAction*> m_commands;     // the right-click menu
+    QList<QAction*> m_fileCommands; // enabled on a file node only
     QProcess* m_downloader = nullptr;
     QString m_selectedPath;
     QString m_selectedState;
