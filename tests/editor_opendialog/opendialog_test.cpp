@@ -355,6 +355,18 @@ TEST_F(OpenDialogTest, DownloaderRunsWhileTheDialogWaitsDisabledAndItsFilesShowA
     EXPECT_TRUE(m_prompt.shown.empty());
 }
 
+TEST_F(OpenDialogTest, ADownloaderThatCannotStartIsReportedAndTheDialogComesBack) {
+    // Beside the histories but not a program.
+    ASSERT_TRUE(WriteFile(Histories() + u"/kdrhttp"_s, "not a program"));
+    tOpenDialog& dialog = Open();
+    QTest::mouseClick(dialog.DownloaderButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !m_prompt.shown.empty(); }));
+    EXPECT_EQ(m_prompt.shown[0].title, u"Drawfetch not Installed"_s);
+    EXPECT_EQ(m_prompt.shown[0].icon, tPromptIcon::Warning);
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_EQ(dialog.Downloader(), nullptr);
+}
+
 TEST_F(OpenDialogTest, MissingDownloaderOffersTheWebPageAndTheDialogStays) {
     const QString opened = Path(u"opened"_s);
     m_env.Set("KDR_OPENER", WriteScript(u"opener"_s, u"printf '%s' \"$1\" > %1\n"_s.arg(Quoted(opened))));
