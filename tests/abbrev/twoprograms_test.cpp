@@ -56,6 +56,7 @@ TEST_F(TwoPrograms, AFavouritesChangeInOneReachesTheOther) {
 TEST_F(TwoPrograms, ChangesMadeAtTheSameTimeAreAllKept) {
     constexpr int kWorkers = 4, kRounds = 10;
     std::vector<QString> reportedAbbrevs, reportedFavorites;
+    QString refused; // what the programs that gave up said, for the failure message
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::unique_ptr<QProcess>> running;
         std::vector<std::pair<bool, QString>> made; // abbreviation or favourite, its name
@@ -75,11 +76,15 @@ TEST_F(TwoPrograms, ChangesMadeAtTheSameTimeAreAllKept) {
             ASSERT_TRUE(running[i]->waitForFinished(60000));
             if (running[i]->exitStatus() == QProcess::NormalExit && running[i]->exitCode() == 0)
                 (made[i].first ? reportedAbbrevs : reportedFavorites).push_back(made[i].second);
+            else
+                refused += made[i].second + u": "_s + QString::fromUtf8(running[i]->readAllStandardError());
         }
     }
     // Waiting is allowed; losing a change is not. Most changes get through at once.
-    EXPECT_GT(reportedAbbrevs.size(), static_cast<std::size_t>(kWorkers * kRounds / 2));
-    EXPECT_GT(reportedFavorites.size(), static_cast<std::size_t>(kWorkers * kRounds / 2));
+    EXPECT_GT(reportedAbbrevs.size(), static_cast<std::size_t>(kWorkers * kRounds / 2))
+        << refused.toStdString();
+    EXPECT_GT(reportedFavorites.size(), static_cast<std::size_t>(kWorkers * kRounds / 2))
+        << refused.toStdString();
 
     const QByteArray abbrevFile = ReadFile(DocumentsFile());
     for (const QString& abbrev : reportedAbbrevs)

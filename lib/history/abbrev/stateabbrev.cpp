@@ -28,6 +28,7 @@ const QString kCommonName = u"zvCommon.ini"_s;
 const QString kVendorFolder = u"zentavo"_s;
 const QString kChannel = u"ZentavoAbbrevChanged"_s;
 const QString kIniSection = u"shared"_s;
+constexpr int kFirstCopyLockMs = 5000;
 const QString kIniKey = u"favorites"_s;
 const std::string kFavoritesName = "{favorites}";
 
@@ -156,7 +157,12 @@ void CopyAbbrevFile(const QString& fromFolder, const QString& toFolder) {
     if (fromFolder.isEmpty()) return;
     QFile source(fromFolder + kAbbrevName);
     if (!source.open(QIODevice::ReadOnly)) return;
-    WriteFileAtomic(toFolder + kAbbrevName, source.readAll());
+    const QString target = toFolder + kAbbrevName;
+    // Another program starting at the same time may have made the copy and changed it already.
+    QLockFile lock(AbbrevLockPath(target));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kFirstCopyLockMs) || QFileInfo::exists(target)) return;
+    WriteFileAtomic(target, source.readAll());
 }
 
 // Favourite fields: the stored form turns every quote into "|", so a "|" of their own would come
@@ -467,36 +473,45 @@ std::vector<std::string> tStateAbbrev::StoredFavorites() const {
 }
 
 bool tStateAbbrev::EditFavorites(const tEdit& edit) {
-    QLockFile lock(FavoritesLockPath(m_abbrevFile));
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(kFavoritesLockMs)) {
-        // Changes another program stored since this one read stay.
-        m_favorites = StoredFavorites();
-    } else if (lock.error() == QLockFile::LockFailedError) {
+    bool stored = false;
+    {
+        QLockFile lock(FavoritesLockPath(m_abbrevFile));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(kFavoritesLockMs)) {
+            // Changes another program stored since this one read stay.
+            m_favorites = StoredFavorites();
+        } else if (lock.error() == QLockFile::LockFailedError) {
+            edit(m_favorites);
+            LogFmt("tIniStateAbbrev.FavSav - fail %s is held by another program",
+                   FavoritesLockPath(m_abbrevFile));
+            return false;
+        }
         edit(m_favorites);
-        LogFmt("tIniStateAbbrev.FavSav - fail %s is held by another program",
-               FavoritesLockPath(m_abbrevFile));
-        return false;
+        stored = StoreFavorites();
     }
-    edit(m_favorites);
-    return SaveFavorites();
+    // Told after the lock is free: the others reread at once, and a slow listener holds nobody up.
+    Notify();
+    return stored;
 }
 
 bool tStateAbbrev::SaveFavorites() {
+    const bool stored = StoreFavorites();
+    Notify();
+    return stored;
+}
+
+bool tStateAbbrev::StoreFavorites() {
     const QString text = Text(ReplaceChar(JoinCommaText(m_favorites), '"', '|'));
-    bool saved = false;
     if (IsPortableLayout(m_commonFile)) {
         LogFmt("tStateAbbrev.FavSav: fn=%s", m_commonFile);
-        saved = SaveFavoritesToIni(text);
-    } else {
-        saved = WriteFavorites(text);
-        if (saved)
-            Log("tIniStateAbbrev.FavSav - to Registry");
-        else
-            LogFmt("tIniStateAbbrev.FavSav - fail %s", FavoritesLocation());
+        return SaveFavoritesToIni(text);
     }
-    Notify();
-    return saved;
+    const bool stored = WriteFavorites(text);
+    if (stored)
+        Log("tIniStateAbbrev.FavSav - to Registry");
+    else
+        LogFmt("tIniStateAbbrev.FavSav - fail %s", FavoritesLocation());
+    return stored;
 }
 
 bool tStateAbbrev::SaveFavoritesToIni(const QString& text) {

@@ -132,6 +132,8 @@ private:
     void Wait(int ms) const;
     void Notify();
     void OnNotice();
+    // Writes the favourites without telling the other programs; true when stored.
+    bool StoreFavorites();
     bool SaveFavoritesToIni(const QString& text);
     const std::string* Favorite(int index) const;
 
