@@ -1,7 +1,8 @@
 // Start of the Drawfetch main window to its first complete paint, against an empty frameless widget of
 // the same size shown and painted the same way, on the offscreen platform. The window's start includes
-// its settings object (an INI file in a temporary folder, a site that refuses at once); the first
-// idle moment's web work is not part of it.
+// its settings object (an INI file in a temporary folder, a site that refuses at once) made as the
+// program makes it; the first idle moment's web work is not part of it, and neither is closing (the
+// settings are written to disk then), on either side.
 
 #include "mainform.h"
 
@@ -44,7 +45,7 @@ struct Bench {
         tWebSetup web;
         web.siteOverride = "127.0.0.1:1";
         web.applicationTitle = QStringLiteral("Drawfetch");
-        return std::make_unique<tConfigData>(setup, std::move(web));
+        return std::make_unique<tConfigData>(setup, std::move(web), tAbbrevCheck::acWithStartupWork);
     }
     QTemporaryDir root;
 };
@@ -69,12 +70,21 @@ void FirstPaint(QWidget& widget) {
     benchmark::DoNotOptimize(widget.grab());
 }
 
+// Ends what the round made, outside the measured time.
+template <typename T>
+void CloseUnmeasured(benchmark::State& state, std::unique_ptr<T>& made) {
+    state.PauseTiming();
+    made.reset();
+    state.ResumeTiming();
+}
+
 void BM_EmptyFramelessWidget(benchmark::State& state) {
     TheBench();
     for (auto _ : state) {
-        QWidget widget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-        widget.setFixedSize(452, 521);
-        FirstPaint(widget);
+        auto widget = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        widget->setFixedSize(452, 521);
+        FirstPaint(*widget);
+        CloseUnmeasured(state, widget);
     }
 }
 BENCHMARK(BM_EmptyFramelessWidget)->Apply(Measured);
@@ -82,14 +92,14 @@ BENCHMARK(BM_EmptyFramelessWidget)->Apply(Measured);
 void BM_MainWindowStart(benchmark::State& state) {
     Bench& b = TheBench();
     for (auto _ : state) {
-        tMainForm form([&b](tAlertViewer*) { return b.Settings(); });
-        if (!form.Ready()) {
+        auto form = std::make_unique<tMainForm>([&b](tAlertViewer*) { return b.Settings(); });
+        if (!form->Ready()) {
             state.SkipWithError("the settings cannot be made");
             return;
         }
-        FirstPaint(form);
+        FirstPaint(*form);
         // Closed before the first idle moment runs; nothing of it is measured.
-        form.hide();
+        CloseUnmeasured(state, form);
     }
 }
 BENCHMARK(BM_MainWindowStart)->Apply(Measured);
@@ -97,8 +107,11 @@ BENCHMARK(BM_MainWindowStart)->Apply(Measured);
 // The settings object alone, the share of the window's start that is not widgets.
 void BM_MainWindowSettingsOnly(benchmark::State& state) {
     Bench& b = TheBench();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.Settings());
+    for (auto _ : state) {
+        auto settings = b.Settings();
+        benchmark::DoNotOptimize(settings.get());
+        CloseUnmeasured(state, settings);
+    }
 }
 BENCHMARK(BM_MainWindowSettingsOnly)->Apply(Measured);
 

@@ -111,14 +111,20 @@ void BM_EmptyMainWindowFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
 
-// Constant strings in the grid's shape: the least a table view can cost.
+// Constant strings in the grid's shape (the same rows and columns): the least a table view can cost.
 class tConstantModel final : public QAbstractTableModel {
 public:
-    int rowCount(const QModelIndex& = {}) const override { return 6549; }
-    int columnCount(const QModelIndex& = {}) const override { return 16; }
+    explicit tConstantModel(const QAbstractTableModel& shape)
+        : m_rows(shape.rowCount()), m_columns(shape.columnCount()) {}
+    int rowCount(const QModelIndex& = {}) const override { return m_rows; }
+    int columnCount(const QModelIndex& = {}) const override { return m_columns; }
     QVariant data(const QModelIndex&, int role) const override {
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("12")) : QVariant();
     }
+
+private:
+    int m_rows;
+    int m_columns;
 };
 
 // A view showing about 30 rows of 16 columns.
@@ -130,15 +136,22 @@ void ShapeView(QTableView& view) {
     view.show();
 }
 
-void BM_GridPageRepaint(benchmark::State& state) {
+// The grid's model over the full history, with the window's date format and statistics.
+struct tFullGrid {
+    tFullGrid() {
+        history.LoadFromFile(QFile::encodeName(FullHistoryFile()).toStdString(), true);
+        model.Reload();
+        model.SetStatistics(&statistics);
+    }
     tKdr history;
-    const std::string name = QFile::encodeName(FullHistoryFile()).toStdString();
-    history.LoadFromFile(name, true);
-    const tDateTexts dates(QLocale(), QStringLiteral("MM/dd/yyyy"));
-    const tRangeTotals totals = ComputeTotals(history);
-    const THitStats hits(history);
-    tHistoryModel model(history, dates);
-    model.SetStatistics(&totals, &hits);
+    const tDateTexts dates{QLocale(), QStringLiteral("MM/dd/yyyy")};
+    tHistoryStatistics statistics{history};
+    tHistoryModel model{history, dates};
+};
+
+void BM_GridPageRepaint(benchmark::State& state) {
+    tFullGrid grid;
+    tHistoryModel& model = grid.model;
     QTableView view;
     view.setModel(&model);
     ShapeView(view);
@@ -149,7 +162,8 @@ void BM_GridPageRepaint(benchmark::State& state) {
 BENCHMARK(BM_GridPageRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ConstantGridPageRepaint(benchmark::State& state) {
-    tConstantModel model;
+    const tFullGrid grid;
+    tConstantModel model(grid.model);
     QTableView view;
     view.setModel(&model);
     ShapeView(view);

@@ -56,11 +56,13 @@ bool ParseHistorySet(const QString& text, tHistorySet& set) {
     return false;
 }
 
-tConfigData::tConfigData(const tBaseDataSetup& setup, tWebSetup web) : TBaseDataWeb(setup, std::move(web)) {
+tConfigData::tConfigData(const tBaseDataSetup& setup, tWebSetup web, tAbbrevCheck abbrevCheck)
+    : TBaseDataWeb(setup, std::move(web)),
+      m_abbrevCheckPending(abbrevCheck == tAbbrevCheck::acWithStartupWork) {
     SetTransferDeadline(SmallFileDeadline());
     const QString leftover = DataFolder() + QStringLiteral("7za.exe");
     if (QFile::exists(leftover)) QFile::remove(leftover);
-    UpdateAbbrevFile();
+    if (!m_abbrevCheckPending) UpdateAbbrevFile();
 }
 
 tConfigData::~tConfigData() = default;
@@ -185,6 +187,7 @@ std::string tConfigData::FetchIndex(const std::string& address) {
 }
 
 void tConfigData::UpdateAbbrevFile() {
+    m_abbrevCheckPending = false;
     const std::string address = SitePath(kAbbrevPath);
     if (WebFileSize(address) == 0) return;
     const int webDay = static_cast<int>(std::floor(WebDate(address)));
@@ -208,7 +211,7 @@ tStateAbbrev& tConfigData::Abbreviations() {
 
 void tConfigData::StartupWebWork() {
     StartupChecks();
-    if (FreshDownload()) UpdateAbbrevFile();
+    if (m_abbrevCheckPending || FreshDownload()) UpdateAbbrevFile();
 }
 
 } // namespace kdr

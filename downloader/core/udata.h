@@ -22,10 +22,16 @@ struct tHistorySetInfo {
 const tHistorySetInfo& SetInfo(tHistorySet set);
 bool ParseHistorySet(const QString& text, tHistorySet& set);
 
+// When the abbreviations file is first compared with the site's: during construction (commands without
+// a window), or with the start-up checks, which a window runs only once it has been painted.
+enum class tAbbrevCheck { acDuringConstruction, acWithStartupWork };
+
 class tConfigData : public TBaseDataWeb {
 public:
-    // Removes a leftover "7za.exe" and refreshes the abbreviations file from the site.
-    tConfigData(const tBaseDataSetup& setup, tWebSetup web);
+    // Removes a leftover "7za.exe" and refreshes the abbreviations file from the site (or leaves that
+    // to StartupWebWork).
+    tConfigData(const tBaseDataSetup& setup, tWebSetup web,
+                tAbbrevCheck abbrevCheck = tAbbrevCheck::acDuringConstruction);
     ~tConfigData() override;
 
     QString Favorites() const;
@@ -63,12 +69,15 @@ public:
     void SetTransferDeadline(int seconds);
     // The abbreviations, fetched afresh from the site when the list is empty.
     tStateAbbrev& Abbreviations() override;
-    // The start-up checks, and the abbreviations again when they brought a fresh versions file.
+    // The start-up checks, then the abbreviations when they were left for now or the checks brought a
+    // fresh versions file.
     void StartupWebWork();
 
 private:
     QString IndexCopyPath() const;
     std::string FetchIndex(const std::string& address);
+
+    bool m_abbrevCheckPending = false;
 };
 
 } // namespace kdr

@@ -53,7 +53,8 @@ int RunWindow(int argc, char** argv, const kdr::tHeadlessCommand& command) {
         web.siteOverride = command.site;
         web.applicationTitle = QStringLiteral("Drawfetch");
         web.alertViewer = viewer;
-        return std::make_unique<kdr::tConfigData>(setup, std::move(web));
+        return std::make_unique<kdr::tConfigData>(setup, std::move(web),
+                                                  kdr::tAbbrevCheck::acWithStartupWork);
     });
     if (!form.Ready()) return -1;
     QObject::connect(&instance, &kdr::SingleInstance::messageReceived, &form, [&form] { form.Raise(); });

@@ -22,8 +22,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
 
@@ -38,8 +40,17 @@ constexpr int kFooterHeight = 21;
 const char* const kButtonProperty = "bigButton";
 const char* const kPictures[kBigButtonCount] = {"usa", "world", "keno", "favorites", "choose"};
 
+// Drawn straight from the SVG: an icon would parse it once to be made and again for each size.
 QPixmap Picture(const char* name, QSize size) {
-    return QIcon(QStringLiteral(":/drawfetch/art/%1.svg").arg(QLatin1StringView(name))).pixmap(size);
+    QSvgRenderer art(QStringLiteral(":/drawfetch/art/%1.svg").arg(QLatin1StringView(name)));
+    const qreal ratio = qApp->devicePixelRatio();
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    art.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return QPixmap::fromImage(std::move(picture));
 }
 
 void Colour(QWidget* widget, const QColor& background) {
@@ -93,7 +104,7 @@ void tMainForm::BuildStrip() {
     m_strip = new QWidget(this);
     m_strip->setGeometry(0, 0, kWidth, kStripHeight);
     auto* icon = new QLabel(m_strip);
-    icon->setPixmap(QIcon(QStringLiteral(":/drawfetch/art/icon.svg")).pixmap(16, 16));
+    icon->setPixmap(Picture("icon", QSize(16, 16)));
     icon->setGeometry(3, 2, 16, 16);
     auto* caption = new QLabel(QStringLiteral("Drawfetch (kdrhttp.exe)"), m_strip);
     caption->setGeometry(24, 0, 300, kStripHeight);

@@ -203,6 +203,17 @@ bool IsOutOfRange(const tKdr& history, int row) {
     return row < history.RangeStart() || row > history.RangeStop();
 }
 
+int ClampedTopRow(int previousTop, int newTop, int rangeStart) {
+    return previousTop > rangeStart && newTop < rangeStart ? rangeStart : newTop;
+}
+
+int WindowWidthFor(const std::vector<int>& columnWidths) {
+    int client = 0;
+    for (const int width : columnWidths)
+        client += width + 2;
+    return client + 10;
+}
+
 std::optional<std::uint32_t> RowShade(const tKdr& history, int row, int column) {
     if (column == 0 || !history.IsValid() || !IsOutOfRange(history, row)) return std::nullopt;
     return row % 2 == 1 ? 0xE0E0E0u : 0xD0D0D0u;

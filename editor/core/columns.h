@@ -63,4 +63,10 @@ QString CellText(const tKdr& history, tColType type, int drawing, const tDateTex
 std::optional<std::uint32_t> RowShade(const tKdr& history, int row, int column);
 bool IsOutOfRange(const tKdr& history, int row);
 
+// The grid's top row (from 1) after a scroll from previousTop to newTop: scrolling up across the
+// statistics range start stops at it once; the next scroll up passes it.
+int ClampedTopRow(int previousTop, int newTop, int rangeStart);
+// The main window's width that shows every column: each column plus its grid lines, plus the frame.
+int WindowWidthFor(const std::vector<int>& columnWidths);
+
 } // namespace kdr

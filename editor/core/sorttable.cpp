@@ -94,8 +94,12 @@ void tSortTable::SortRange(const tKdr& history) {
     std::sort(m_table.begin() + (first - 1), m_table.begin() + last, compare);
 }
 
+bool tSortTable::MapsRows() const {
+    return m_column >= kFirstMappedColumn;
+}
+
 int tSortTable::RowToDrawing(int row) const {
-    if (m_column >= kFirstMappedColumn && row >= 1 && row <= static_cast<int>(m_table.size()))
+    if (MapsRows() && row >= 1 && row <= static_cast<int>(m_table.size()))
         return m_table[static_cast<std::size_t>(row - 1)].drawing;
     return row;
 }

@@ -21,6 +21,8 @@ public:
     int SortColumn() const { return m_column; }
     int Direction() const { return m_direction; }
     bool IsSorted() const { return m_column != 0; }
+    // Whether rows show drawings out of file order (Date and Day sorts keep it).
+    bool MapsRows() const;
     // Rows count from 1, as drawings do.
     int RowToDrawing(int row) const;
 

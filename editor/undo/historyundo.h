@@ -1,8 +1,8 @@
 #pragma once
 
 // Every change of the drawings, the range or the header made in the editor becomes one step of a
-// QUndoStack holding the history before and after it. The history is small enough to copy, and a
-// whole copy cannot miss a side effect of the model's operations (capacity drops, date fix-ups).
+// QUndoStack. A step compares the whole history before and after the change, so it cannot miss a side
+// effect of the model's operations (capacity drops, date fix-ups), and keeps only what differs.
 
 #include "kdru.h"
 
@@ -31,11 +31,13 @@ public:
 
     // The history was saved: undoing back to here clears the "*".
     void MarkSaved();
-    // Another history: no steps.
+    // Another history: no steps; the saved state is the one now, unless the history is modified.
     void Reset();
 
-    // Called by the steps.
-    void Restore(const tKdr& state, int targetIndex);
+    // Called by the steps: the records are changed back or forth, the frame is set, and the "*"
+    // follows whether the stack reaches its saved index.
+    void Restore(const std::function<void(tKdr&)>& records, const tKdrFrame& frame, int targetIndex);
+    const tKdr& History() const { return m_history; }
 
 signals:
     // After an undo or a redo: the grid and the texts follow.

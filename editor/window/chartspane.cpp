@@ -102,10 +102,17 @@ void ShowSums(QChartView* view, const tChartData& data) {
 
 } // namespace
 
-tChartsPane::tChartsPane(QWidget* parent)
-    : QDockWidget(u"Charts"_s, parent), m_tabs(new QTabWidget(this)), m_main(NewView(m_tabs)),
-      m_bonus(NewView(m_tabs)), m_sums(NewView(m_tabs)), m_skips(NewView(m_tabs)) {
+tChartsPane::tChartsPane(QWidget* parent) : QDockWidget(u"Charts"_s, parent) {
     setObjectName(u"ChartsPane"_s);
+}
+
+void tChartsPane::Build() {
+    if (m_tabs != nullptr) return;
+    m_tabs = new QTabWidget(this);
+    m_main = NewView(m_tabs);
+    m_bonus = NewView(m_tabs);
+    m_sums = NewView(m_tabs);
+    m_skips = NewView(m_tabs);
     m_tabs->addTab(m_main, u"Numbers"_s);
     m_tabs->addTab(m_bonus, u"Bonus"_s);
     m_tabs->addTab(m_sums, u"Sums"_s);
@@ -113,11 +120,22 @@ tChartsPane::tChartsPane(QWidget* parent)
     setWidget(m_tabs);
 }
 
-QChartView* tChartsPane::View(int tab) const {
-    return qobject_cast<QChartView*>(m_tabs->widget(tab));
+void tChartsPane::showEvent(QShowEvent* event) {
+    Build();
+    QDockWidget::showEvent(event);
+}
+
+QTabWidget* tChartsPane::Tabs() {
+    Build();
+    return m_tabs;
+}
+
+QChartView* tChartsPane::View(int tab) {
+    return qobject_cast<QChartView*>(Tabs()->widget(tab));
 }
 
 void tChartsPane::Show(const tChartData& figures) {
+    Build();
     ShowBars(m_main, u"Hits per number"_s, u"Hits"_s, figures.main, false);
     ShowBars(m_bonus, u"Hits per bonus number"_s, u"Hits"_s, figures.bonus, false);
     m_tabs->setTabEnabled(1, !figures.bonus.empty());
@@ -125,8 +143,8 @@ void tChartsPane::Show(const tChartData& figures) {
     ShowBars(m_skips, u"Drawings since the last hit"_s, u"Skipped"_s, figures.main, true);
 }
 
-bool tChartsPane::SaveCurrentChart(const QString& path) const {
-    const auto* view = qobject_cast<const QChartView*>(m_tabs->currentWidget());
+bool tChartsPane::SaveCurrentChart(const QString& path) {
+    const auto* view = qobject_cast<const QChartView*>(Tabs()->currentWidget());
     if (view == nullptr) return false;
     // Drawn at a fixed size, so a hidden pane saves a readable picture too.
     QPixmap picture(800, 500);

@@ -16,20 +16,27 @@ class tChartsPane final : public QDockWidget {
     Q_OBJECT
 
 public:
+    // The charts themselves are made when first needed: most sessions never show them, and they
+    // would cost the window's start.
     explicit tChartsPane(QWidget* parent = nullptr);
 
     void Show(const tChartData& figures);
     // The chart on the current tab as a PNG; false when it could not be written.
-    bool SaveCurrentChart(const QString& path) const;
-    QTabWidget* Tabs() const { return m_tabs; }
-    QChartView* View(int tab) const;
+    bool SaveCurrentChart(const QString& path);
+    QTabWidget* Tabs();
+    QChartView* View(int tab);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QTabWidget* m_tabs;
-    QChartView* m_main;
-    QChartView* m_bonus;
-    QChartView* m_sums;
-    QChartView* m_skips;
+    void Build();
+
+    QTabWidget* m_tabs = nullptr;
+    QChartView* m_main = nullptr;
+    QChartView* m_bonus = nullptr;
+    QChartView* m_sums = nullptr;
+    QChartView* m_skips = nullptr;
 };
 
 } // namespace kdr

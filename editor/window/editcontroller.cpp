@@ -34,6 +34,14 @@ tEditController::tEditController(tMainForm& form)
     m_commands = std::make_unique<tEditCommands>(History(), m_form.Model().Sort(), *this, CurrentPrompt(),
                                                  m_form.Dates());
     Wire();
+    // Ballsets typed in the grid are steps like every other change; inside a running command they
+    // belong to that command's step.
+    m_form.Model().SetEditRunner([this](const QString& name, const std::function<bool()>& change) {
+        if (m_running)
+            change();
+        else
+            Run(name, change);
+    });
     m_grid->installEventFilter(this);
     connect(&m_undo, &tHistoryUndo::historyRestored, this, &tEditController::Refresh);
     connect(&m_form.Document(), &tEditorDocument::opened, this, [this] { m_undo.Reset(); });
@@ -159,10 +167,32 @@ void tEditController::Select(int drawing) {
     m_form.Grid()->scrollTo(index);
 }
 
+void tEditController::GoToBallset() {
+    const int row = CurrentRow();
+    const int column = ColumnOf(tColType::ctBallSet);
+    if (!History().IsValid() || column < 0 || row < 1 || row > m_form.Model().rowCount()) return;
+    m_form.SelectCellOrRow(m_form.Model().index(row - 1, column));
+    m_form.Grid()->setFocus();
+}
+
+void tEditController::EnterPressed() {
+    if (m_form.Model().Sort().MapsRows()) m_form.Model().ClearSort();
+    QTableView* grid = m_form.Grid();
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    const QModelIndex current = grid->currentIndex();
+    if (CurrentRow() >= History().DrawCount()) {
+        m_form.Actions().acAdd->trigger();
+        return;
+    }
+    const tColType type = m_form.Model().ColumnType(current.column());
+    if (type == tColType::ctDay || type == tColType::ctNumbers || IsBonusColumn(type))
+        grid->setCurrentIndex(current.siblingAtColumn(current.column() + 1));
+}
+
 void tEditController::Wire() {
     const tEditorActions& a = m_form.Actions();
-    for (QAction* action : {a.acAdd, a.acEditDate, a.acEditNrs, a.acInsert, a.acInsertDate, a.acInsertNrs,
-                            a.acDelete, a.acDeleteDate, a.acDeleteNrs, a.acGoto, a.acGoDate})
+    for (QAction* action : {a.acAdd, a.acEditDate, a.acEditNrs, a.acEditBset, a.acInsert, a.acInsertDate,
+                            a.acInsertNrs, a.acDelete, a.acDeleteDate, a.acDeleteNrs, a.acGoto, a.acGoDate})
         action->setEnabled(true);
     a.acAdd->setToolTip(u"Add new drawing(s) at the end of the file."_s);
     a.acInsert->setToolTip(u"Push this drawing down and insert a new drawing here."_s);
@@ -196,6 +226,7 @@ void tEditController::Wire() {
                    tPadResult::nrAccepted;
         });
     });
+    connect(a.acEditBset, &QAction::triggered, this, &tEditController::GoToBallset);
     connect(a.acInsert, &QAction::triggered, this,
             [this] { Run(u"Insert Drawing"_s, [this] { return m_commands->Insert(CurrentRow(), false); }); });
     connect(a.acInsertNrs, &QAction::triggered, this,
@@ -285,7 +316,14 @@ void tEditController::Wire() {
 
 bool tEditController::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_grid || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const QString text = static_cast<QKeyEvent*>(event)->text();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && History().IsValid() &&
+        m_form.Grid()->currentIndex().isValid() && !m_form.IsEditingCell()) {
+        EnterPressed();
+        return true;
+    }
+    const QString text = key->text();
     const int days = text == u"+"_s || text == u"*"_s || text == u"="_s ? 1
                      : text == u"-"_s || text == u"_"_s                 ? -1
                                                                         : 0;

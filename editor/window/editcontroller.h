@@ -48,6 +48,8 @@ private:
     void Wire();
     void Run(const QString& name, const std::function<bool()>& change, int mergeKey = -1);
     void Select(int drawing);
+    void GoToBallset();
+    void EnterPressed();
     void DeleteRange(int first, int last);
     void Paste();
     void Copy();

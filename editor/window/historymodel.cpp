@@ -69,8 +69,8 @@ QVariant tHistoryModel::data(const QModelIndex& index, int role) const {
 }
 
 QString tHistoryModel::ToolTip(const QModelIndex& index) const {
-    if (!m_hintsShown || m_totals == nullptr) return {};
-    const tHintBuilder hints(m_history, *m_totals, m_hits, m_dates);
+    if (!m_hintsShown || m_statistics == nullptr) return {};
+    const tHintBuilder hints(m_history, m_statistics->Totals(), m_statistics->Hits(), m_dates);
     return HintToolTip({hints.BodyHint(ColumnType(index.column()), RowToDrawing(index.row())), false});
 }
 
@@ -84,9 +84,9 @@ QVariant tHistoryModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(ToQt(HeadingAlignment(type)));
     case Qt::ToolTipRole:
-        if (!m_hintsShown || m_totals == nullptr || !m_history.IsValid()) return {};
-        return HintToolTip(
-            tHintBuilder(m_history, *m_totals, m_hits, m_dates).HeadingHint(type, m_hintFontSize));
+        if (!m_hintsShown || m_statistics == nullptr || !m_history.IsValid()) return {};
+        return HintToolTip(tHintBuilder(m_history, m_statistics->Totals(), m_statistics->Hits(), m_dates)
+                               .HeadingHint(type, m_hintFontSize));
     default:
         return {};
     }
@@ -106,7 +106,15 @@ Qt::ItemFlags tHistoryModel::flags(const QModelIndex& index) const {
 bool tHistoryModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !IsBallsetEditable(index)) return false;
     const int drawing = RowToDrawing(index.row());
-    m_history.SetBallsetText(drawing, value.toString().toStdString());
+    const std::string text = value.toString().toStdString();
+    const auto change = [this, drawing, &text] {
+        m_history.SetBallsetText(drawing, text);
+        return true;
+    };
+    if (m_editRunner)
+        m_editRunner(u"Edit Ballset"_s, change);
+    else
+        change();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     emit drawingEdited(drawing);
     return true;
@@ -130,11 +138,6 @@ void tHistoryModel::Refresh() {
     }
     if (rows > 0 && current > 0) emit dataChanged(index(0, 0), index(rows - 1, current - 1));
     emit headerDataChanged(Qt::Horizontal, 0, current - 1);
-}
-
-void tHistoryModel::SetStatistics(const tRangeTotals* totals, const THitStats* hits) {
-    m_totals = totals;
-    m_hits = hits;
 }
 
 void tHistoryModel::SortByColumn(int column) {

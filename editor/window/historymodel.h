@@ -6,9 +6,11 @@
 #include "columns.h"
 #include "datetexts.h"
 #include "hints.h"
+#include "historystats.h"
 #include "sorttable.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 namespace kdr {
 
@@ -29,8 +31,8 @@ public:
     void Reload();
     // The drawings, the range or the statistics changed: every cell is asked again.
     void Refresh();
-    // The statistics the hints quote; null while none are computed.
-    void SetStatistics(const tRangeTotals* totals, const THitStats* hits);
+    // The statistics the hints quote, asked for only when a hint is shown; null: no hints.
+    void SetStatistics(tHistoryStatistics* statistics) { m_statistics = statistics; }
     void SetHintsShown(bool shown) { m_hintsShown = shown; }
     void SetHintFontSize(int size) { m_hintFontSize = size; }
 
@@ -42,6 +44,10 @@ public:
     // A heading click: sorts by the column or, for the first one, back to file order.
     void SortByColumn(int column);
     void ClearSort();
+
+    // Runs an in-place edit under a name, so it can become an undo step; without one it just runs.
+    using tEditRunner = std::function<void(const QString& name, const std::function<bool()>& change)>;
+    void SetEditRunner(tEditRunner runner) { m_editRunner = std::move(runner); }
 
 signals:
     // The user changed a drawing in place.
@@ -56,10 +62,10 @@ private:
     tColumnList m_columns;
     int m_rows;
     tSortTable m_sort;
-    const tRangeTotals* m_totals = nullptr;
-    const THitStats* m_hits = nullptr;
+    tHistoryStatistics* m_statistics = nullptr;
     bool m_hintsShown = true;
     int m_hintFontSize = 3;
+    tEditRunner m_editRunner;
 };
 
 // A hint as a tooltip: plain hints are escaped, so nothing in a name turns into markup.

@@ -23,8 +23,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 // The resources live in a static library: without this the linker may leave them out.
@@ -65,6 +67,7 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     m_config = std::make_unique<tConfigData>(setup.base, std::move(setup.web));
     m_dates = tDateTexts(QLocale(), m_config->ShortDateFormat());
     m_document = std::make_unique<tEditorDocument>(*m_config, this);
+    m_statistics = std::make_unique<tHistoryStatistics>(m_config->History());
     CreateActions();
     CreateGrid();
     m_charts = new tChartsPane(this);
@@ -82,8 +85,6 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     statusBar()->setSizeGripEnabled(true);
     connect(m_status, &tStatusPanel::rangeClicked, m_actions.acRange, &QAction::trigger);
 
-    m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
-    connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
     SetHelpContext(this, 10001);
     SetHelpContext(m_grid, 10030);
     connect(m_document.get(), &tEditorDocument::aboutToOpen, this, [this] { m_model->ClearSort(); });
@@ -98,7 +99,7 @@ tMainForm::~tMainForm() {
     m_grid->setModel(nullptr);
     delete m_model;
     m_model = nullptr;
-    m_hits.reset();
+    m_statistics.reset();
     m_document.reset();
     m_config.reset();
     Log("FormDestory Done");
@@ -258,6 +259,7 @@ void tMainForm::CreateGrid() {
     m_model = new tHistoryModel(m_config->History(), m_dates, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(u"HistGrid"_s);
+    m_model->SetStatistics(m_statistics.get());
     m_grid->setModel(m_model);
     m_ballsets = new tBallsetDelegate(m_grid);
     QFont font(u"Tahoma"_s);
@@ -282,10 +284,13 @@ void tMainForm::CreateGrid() {
     m_grid->setPalette(palette);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Whole rows, so the scroll bar's value is the top row.
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &tMainForm::TopRowChanged);
     setCentralWidget(m_grid);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_model->SortByColumn(column); });
-    connect(m_grid, &QTableView::clicked, this, &tMainForm::CellClicked);
+    connect(m_grid, &QTableView::clicked, this, &tMainForm::SelectCellOrRow);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &tMainForm::ShowGridMenu);
     connect(m_model, &tHistoryModel::drawingEdited, this, [this] { UpdateTexts(); });
 }
@@ -348,6 +353,25 @@ void tMainForm::SetupColumns() {
                      m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(ColumnHeading(type)));
         m_grid->setColumnWidth(c, width + 12);
     }
+    std::vector<int> widths;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        widths.push_back(m_grid->columnWidth(c));
+    if (!isMaximized() && !isFullScreen()) resize(WindowWidthFor(widths), height());
+}
+
+void tMainForm::TopRowChanged(int value) {
+    if (m_clampingTop) return;
+    const int top = value + 1;
+    const int start = m_document->IsLoaded() ? m_config->History().RangeStart() : 1;
+    m_topRow = ClampedTopRow(m_topRow, top, start);
+    if (m_topRow == top) return;
+    m_clampingTop = true;
+    m_grid->verticalScrollBar()->setValue(m_topRow - 1);
+    const QModelIndex current = m_grid->currentIndex();
+    m_grid->selectionModel()->setCurrentIndex(m_model->index(m_topRow - 1, std::max(0, current.column())),
+                                              QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+    m_clampingTop = false;
 }
 
 void tMainForm::SelectLastRow() {
@@ -360,16 +384,15 @@ void tMainForm::SelectLastRow() {
 
 void tMainForm::UpdateTexts() {
     const tKdr& history = m_config->History();
-    m_totals = ComputeTotals(history);
-    // Rebuilt with the totals, so hints count every edit made since the open.
-    m_hits = history.IsValid() ? std::make_unique<THitStats>(history) : nullptr;
-    m_model->SetStatistics(&m_totals, m_hits.get());
+    // Computed again when a hint or the charts need them, so hints count every edit since the open.
+    m_statistics->Invalidate();
     m_model->Refresh();
     setWindowTitle(m_document->Caption());
     m_status->SetRange(m_document->RangeText(m_dates));
     m_status->SetRecords(m_document->RecordsText(), m_document->RecordsHint());
     if (m_charts->isVisible()) {
-        m_charts->Show(m_hits ? ComputeChartData(history, m_totals, *m_hits) : tChartData{});
+        const THitStats* hits = m_statistics->Hits();
+        m_charts->Show(hits ? ComputeChartData(history, m_statistics->Totals(), *hits) : tChartData{});
     }
 }
 
@@ -388,7 +411,7 @@ void tMainForm::ShowGridMenu(const QPoint& at) {
     m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at));
 }
 
-void tMainForm::CellClicked(const QModelIndex& index) {
+void tMainForm::SelectCellOrRow(const QModelIndex& index) {
     if (!index.isValid() || !m_document->IsLoaded()) return;
     const bool cell = IsCellColumn(m_model->ColumnType(index.column())) &&
                       index.row() + 1 >= m_config->History().RangeStart();
@@ -456,8 +479,12 @@ void tMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool tMainForm::IsEditingCell() const {
+    return m_ballsets->IsEditing();
+}
+
 void tMainForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !m_ballsets->IsEditing()) {
+    if (event->key() == Qt::Key_Escape && !IsEditingCell()) {
         close();
         return;
     }
@@ -467,6 +494,13 @@ void tMainForm::keyPressEvent(QKeyEvent* event) {
 void tMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     StartEntryOnce();
+    // Other programs' notices matter only once the window is up: listening waits for its first paint.
+    if (m_broadcastQueued) return;
+    m_broadcastQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
+        connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
+    });
 }
 
 void tMainForm::changeEvent(QEvent* event) {

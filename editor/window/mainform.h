@@ -7,7 +7,7 @@
 #include "document.h"
 #include "editconfig.h"
 #include "guihost.h"
-#include "uhitstats.h"
+#include "historystats.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -83,6 +83,10 @@ public:
     bool OpenHistory(const QString& name);
     // Recomputes the statistics and rewrites the caption, the status panel and the charts.
     void UpdateTexts();
+    // A click on a body cell: the editable cells are selected alone, every other one selects its row.
+    void SelectCellOrRow(const QModelIndex& index);
+    // The inline ballset editor is open: its keys (Esc, Enter) are its own.
+    bool IsEditingCell() const;
 
     tEditorDocument& Document() { return *m_document; }
     tConfigData& Config() { return *m_config; }
@@ -93,7 +97,7 @@ public:
     QMenu* RecentMenu() const { return m_recentMenu; }
     QMenu* GridMenu() const { return m_gridMenu; }
     const tEditorActions& Actions() const { return m_actions; }
-    const tRangeTotals& Totals() const { return m_totals; }
+    const tRangeTotals& Totals() { return m_statistics->Totals(); }
     const tDateTexts& Dates() const { return m_dates; }
 
     // tMainWindow
@@ -128,7 +132,7 @@ private:
     void SetupColumns();
     void SelectLastRow();
     void ShowGridMenu(const QPoint& at);
-    void CellClicked(const QModelIndex& index);
+    void TopRowChanged(int value);
     void SaveAs();
     void OpenWithDialog();
     void SortDrawings();
@@ -139,8 +143,7 @@ private:
     std::unique_ptr<tConfigData> m_config;
     std::unique_ptr<tEditorDocument> m_document;
     tDateTexts m_dates;
-    tRangeTotals m_totals;
-    std::unique_ptr<THitStats> m_hits;
+    std::unique_ptr<tHistoryStatistics> m_statistics;
     tHistoryModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     tBallsetDelegate* m_ballsets = nullptr;
@@ -152,7 +155,10 @@ private:
     QMenu* m_editSubMenu = nullptr;
     QMenu* m_gridEditSubMenu = nullptr;
     Broadcast* m_broadcast = nullptr;
+    bool m_broadcastQueued = false;
     tEditorActions m_actions{};
+    int m_topRow = 1;
+    bool m_clampingTop = false;
 };
 
 } // namespace kdr

@@ -1,12 +1,16 @@
 #include "rangedialog.h"
 
 #include "datetexts.h"
+#include "help.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +28,7 @@ tRangeDialog::tRangeDialog(tKdr& history, const tDateTexts& dates, bool deleteMo
       m_stopDate(new QDateEdit(this)) {
     setObjectName(u"RangeForm"_s);
     setWindowTitle(deleteMode ? u"Pick Range to Delete"_s : u"Range of Drawings"_s);
+    SetHelpContext(this, 10020);
     QFont font(u"Tahoma"_s);
     font.setPixelSize(13);
     setFont(font);
@@ -64,6 +69,8 @@ tRangeDialog::tRangeDialog(tKdr& history, const tDateTexts& dates, bool deleteMo
     const int count = std::max(1, history.DrawCount());
     for (QDateEdit* picker : {m_startDate, m_stopDate}) {
         picker->setCalendarPopup(true);
+        picker->calendarWidget()->window()->installEventFilter(this);
+        connect(picker, &QDateEdit::editingFinished, this, [this, picker] { TakePending(picker); });
         picker->setDisplayFormat(dates.Locale().dateFormat(QLocale::ShortFormat));
         picker->setDateRange(ToQDate(history.DrawDate(1)), ToQDate(history.DrawDate(count)));
     }
@@ -83,7 +90,8 @@ tRangeDialog::tRangeDialog(tKdr& history, const tDateTexts& dates, bool deleteMo
     stopRow->addWidget(m_stopDate);
     fields->addRow(u"Starting Draw:"_s, startRow);
     fields->addRow(u"Ending Draw:"_s, stopRow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_layout);
@@ -99,6 +107,11 @@ tRangeDialog::tRangeDialog(tKdr& history, const tDateTexts& dates, bool deleteMo
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The help button asks as F1 does, so the program's help shows this dialog's context.
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &f1);
+    });
     connect(m_start, &QLineEdit::textEdited, this, &tRangeDialog::StartTyped);
     connect(m_stop, &QLineEdit::textEdited, this, &tRangeDialog::StopTyped);
     connect(m_startDate, &QDateEdit::dateChanged, this, [this] { PickerChanged(m_startDate, m_start); });
@@ -140,8 +153,23 @@ void tRangeDialog::PickerChanged(QDateEdit* picker, QLineEdit* field) {
     if (drawing == 0) drawing = m_history.LastFound();
     const bool negative = field == m_start && m_start->text().startsWith(u'-');
     field->setText(QString::number(tRangeValues::FromPicker(drawing, negative, m_stop->text().toInt())));
-    // The picker always shows a real drawing's date.
-    ShowDrawing(picker, drawing);
+    // Moving the picker now would change the date under the user's next key or click.
+    m_pendingPicker = picker;
+    m_pendingDrawing = drawing;
+}
+
+void tRangeDialog::TakePending(QDateEdit* picker) {
+    if (picker != m_pendingPicker) return;
+    m_pendingPicker = nullptr;
+    ShowDrawing(picker, m_pendingDrawing);
+}
+
+bool tRangeDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        for (QDateEdit* picker : {m_startDate, m_stopDate})
+            if (watched == picker->calendarWidget()->window()) TakePending(picker);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::optional<std::pair<int, int>> tRangeDialog::Result() const {

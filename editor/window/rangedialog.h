@@ -31,13 +31,20 @@ public:
     QLineEdit* StartField() const { return m_start; }
     QLineEdit* StopField() const { return m_stop; }
     QTreeWidget* Layout() const { return m_layout; }
+    QDateEdit* StartPicker() const { return m_startDate; }
 
 private:
     void StartTyped();
     void StopTyped();
     void PickerChanged(QDateEdit* picker, QLineEdit* field);
     void ShowDrawing(QDateEdit* picker, int drawing);
+    // The picker shows the drawing its date stands for once the user is done with it.
+    void TakePending(QDateEdit* picker);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     tKdr& m_history;
     tRangeValues m_values;
     QTreeWidget* m_layout;
@@ -46,6 +53,8 @@ private:
     QDateEdit* m_startDate;
     QDateEdit* m_stopDate;
     bool m_updating = false;
+    QDateEdit* m_pendingPicker = nullptr;
+    int m_pendingDrawing = 0;
 };
 
 } // namespace kdr

@@ -66,11 +66,28 @@ private:
     int m_bits = 0;
 };
 
-std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value = (value << 8) | p[i];
+// One unaligned load and, where the machine's order differs, a swap the compiler turns into one
+// instruction.
+std::uint64_t ByteSwapped(std::uint64_t v) {
+    v = ((v & 0x00FF00FF00FF00FFull) << 8) | ((v >> 8) & 0x00FF00FF00FF00FFull);
+    v = ((v & 0x0000FFFF0000FFFFull) << 16) | ((v >> 16) & 0x0000FFFF0000FFFFull);
+    return (v << 32) | (v >> 32);
+}
+
+std::uint64_t LoadNative64(const std::uint8_t* p) {
+    std::uint64_t value;
+    std::memcpy(&value, p, sizeof value);
     return value;
+}
+
+std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+    const std::uint64_t value = LoadNative64(p);
+    return std::endian::native == std::endian::big ? value : ByteSwapped(value);
+}
+
+std::uint64_t LoadLittleEndian64(const std::uint8_t* p) {
+    const std::uint64_t value = LoadNative64(p);
+    return std::endian::native == std::endian::little ? value : ByteSwapped(value);
 }
 
 // Keeps up to 63 bits in hand and tops them up eight bytes at a time where the data allows, so
@@ -107,6 +124,9 @@ private:
     int m_bits = 0;
 };
 
+// Room after the last record for eight-byte stores that run past it: a pool of up to 255 numbers.
+constexpr std::size_t kStoreOverrun = 256 + 8;
+
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 
 // For each byte value, the numbers 1..8 of its set bits from the lowest on, one per byte, low byte first.
@@ -138,10 +158,20 @@ std::vector<std::uint8_t> Padded(const std::uint8_t* data, std::size_t length, s
 
 // bits (56 at most) from bit position at of a stream written least significant bit first.
 std::uint64_t LsbBitsAt(const std::uint8_t* padded, std::size_t at, int bits) {
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | padded[at / 8 + static_cast<std::size_t>(i)];
-    return (value >> (at % 8)) & LowMask(bits);
+    return (LoadLittleEndian64(padded + at / 8) >> (at % 8)) & LowMask(bits);
+}
+
+// The sum of a date and days that may leave the month.
+PackedDate AddDaysAcrossMonths(PackedDate date, int days) {
+    int year = date >> 9, month = (date >> 5) & 0x0F, day = (date & 0x1F) + days;
+    while (day > DaysInMonthField(month, year)) {
+        day -= DaysInMonthField(month, year);
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return static_cast<PackedDate>(((year & 0x7F) << 9) | (month << 5) | day);
 }
 
 } // namespace
@@ -188,17 +218,9 @@ int DayGap(PackedDate later, PackedDate earlier) {
 }
 
 PackedDate AddDays(PackedDate date, int days) {
-    // Within the first 28 days of a month nothing carries.
+    // Within the first 28 days of a month nothing carries; kept small so the decoders inline it.
     if ((date & 0x1F) + days <= 28) return static_cast<PackedDate>(date + days);
-    int year = date >> 9, month = (date >> 5) & 0x0F, day = (date & 0x1F) + days;
-    while (day > DaysInMonthField(month, year)) {
-        day -= DaysInMonthField(month, year);
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
-    return static_cast<PackedDate>(((year & 0x7F) << 9) | (month << 5) | day);
+    return AddDaysAcrossMonths(date, days);
 }
 
 tPackedDrawings PackDrawings(const tKdrHeader& header, const std::uint8_t* records, std::size_t count) {
@@ -294,14 +316,21 @@ std::vector<std::uint8_t> UnpackDrawings(const tKdrHeader& header, const std::ui
                                          std::size_t length) {
     const std::size_t count = header.Count();
     const auto width = static_cast<std::size_t>(header.RecordWidth());
-    std::vector<std::uint8_t> records(count * width, 0);
     const std::uint8_t modeByte = header.U8(hdr::kMode);
+    const tPacking packing = PackingOfMode(modeByte);
+    if (packing == tPacking::Raw) {
+        std::vector<std::uint8_t> records(data, data + std::min(length, count * width));
+        records.resize(count * width);
+        return records;
+    }
+    std::vector<std::uint8_t> records;
+    records.reserve(count * width + kStoreOverrun);
+    records.resize(count * width);
     const int numbers = header.DrawSize() + header.BonusCount();
     PackedDate date = header.U16(hdr::kFirstDate);
 
-    switch (PackingOfMode(modeByte)) {
+    switch (packing) {
     case tPacking::Raw:
-        std::copy_n(data, std::min(length, records.size()), records.begin());
         break;
     case tPacking::GapCoded: {
         const int bits = modeByte & mode::kWidthMask;
@@ -345,30 +374,34 @@ std::vector<std::uint8_t> UnpackDrawings(const tKdrHeader& header, const std::ui
         const int drawSize = header.DrawSize();
         const auto drawingBits = static_cast<std::size_t>(gapBits + highest);
         const std::vector<std::uint8_t> padded = Padded(data, length, count * drawingBits);
-        // Room for every number of the pool and one table entry more.
-        std::array<std::uint8_t, 256 + 8> drawn{};
+        // The numbers of set bits are stored eight at a time from a table, straight into the
+        // record; what runs past it lands in the records after, which are written later, or in
+        // room kept after the last one.
+        records.resize(records.size() + kStoreOverrun);
         for (std::size_t i = 0; i < count; ++i) {
             std::uint8_t* record = records.data() + i * width;
             const std::size_t at = i * drawingBits;
             date = AddDays(date, static_cast<int>(LsbBitsAt(padded.data(), at, gapBits)));
             SetRecordDate(record, date);
-            // The numbers of set bits, eight at a time from a table; further set bits of a damaged
-            // file find no slot and are ignored.
+            record[2] = 0;
+            std::uint8_t* drawn = record + 3;
             int found = 0;
             for (int base = 0; base < highest && found < drawSize; base += 56) {
                 const int chunk = std::min(56, highest - base);
                 std::uint64_t presence =
                     LsbBitsAt(padded.data(), at + static_cast<std::size_t>(gapBits + base), chunk);
-                for (int byte = base; presence != 0; byte += 8, presence >>= 8) {
+                for (int byte = base; byte < base + chunk; byte += 8, presence >>= 8) {
                     const auto bits = static_cast<std::uint8_t>(presence);
                     const std::uint64_t positions =
                         kSetBitNumbers[bits] + kEveryByte * static_cast<std::uint64_t>(byte);
-                    std::memcpy(drawn.data() + found, &positions, 8);
+                    std::memcpy(drawn + found, &positions, 8);
                     found += kSetBitCount[bits];
                 }
             }
-            std::copy_n(drawn.begin(), std::min(found, drawSize), record + 3);
+            // Further set bits of a damaged file are ignored; slots no bit filled read as 0.
+            std::fill(drawn + std::min(found, drawSize), record + width, std::uint8_t{0});
         }
+        records.resize(count * width);
         break;
     }
     }

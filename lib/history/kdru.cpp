@@ -39,6 +39,7 @@ void tKdr::Clear() {
     m_rangeStop = 0;
     m_lastK = 0;
     m_lastFound = 0;
+    m_drawingsAsSaved = false;
     m_savedDrawings.reset();
 }
 
@@ -112,7 +113,7 @@ void tKdr::DropIncompleteTail() {
     while (count > 0 && !IsComplete(count))
         --count;
     if (count != DrawCount()) {
-        m_drawings.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(RecordWidth()));
+        ChangedDrawings().resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(RecordWidth()));
         SetCount(count);
         // A reader finds the range ending at the last drawing kept; the model must say the same.
         if (m_rangeStop > count) SetRangeStop(count);
@@ -163,7 +164,7 @@ std::vector<std::uint8_t> tKdr::SaveToBytes() {
         if (packed.modeByte != mode::kRaw) {
             // The model holds what a reader will find: a date the day arithmetic cannot carry (a
             // damaged day 0 or 31 February) and the order a bitmap drops come back as decoded.
-            m_drawings = UnpackDrawings(m_header, data.data(), data.size());
+            ChangedDrawings() = UnpackDrawings(m_header, data.data(), data.size());
             m_header.SetU16(hdr::kLastDate, PackedDateOf(DrawCount()));
         }
     }
@@ -184,7 +185,8 @@ void tKdr::DropOldest(int n) {
     if (n <= 0) return;
     const int count = DrawCount();
     n = std::min(n, count);
-    m_drawings.erase(m_drawings.begin(), m_drawings.begin() + static_cast<std::ptrdiff_t>(n) * RecordWidth());
+    ChangedDrawings().erase(ChangedDrawings().begin(),
+                            ChangedDrawings().begin() + static_cast<std::ptrdiff_t>(n) * RecordWidth());
     SetCount(count - n);
     m_rangeStop = std::clamp(m_rangeStop - n, 0, count - n);
     if (m_lastK != 0) {
@@ -214,20 +216,57 @@ bool tKdr::SaveToFile() {
     return true;
 }
 
+tKdrFrame tKdr::Frame() const {
+    return {m_header.bytes, m_lowestNumber, m_rangeStart, m_rangeStop, m_lastK};
+}
+
+void tKdr::SetFrame(const tKdrFrame& frame) {
+    m_header.bytes = frame.header;
+    m_lowestNumber = frame.lowestNumber;
+    m_rangeStart = frame.rangeStart;
+    m_rangeStop = frame.rangeStop;
+    m_lastK = frame.lastK;
+}
+
+void tKdr::ReplaceRecordBytes(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes) {
+    at = std::min(at, m_drawings.size());
+    removed = std::min(removed, m_drawings.size() - at);
+    const auto from = m_drawings.begin() + static_cast<std::ptrdiff_t>(at);
+    const std::size_t common = std::min(removed, bytes.size());
+    std::copy_n(bytes.begin(), common, from);
+    if (bytes.size() > removed)
+        m_drawings.insert(from + static_cast<std::ptrdiff_t>(common),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(common), bytes.end());
+    else
+        m_drawings.erase(from + static_cast<std::ptrdiff_t>(common),
+                         from + static_cast<std::ptrdiff_t>(removed));
+}
+
 bool tKdr::IsModified() const {
     if (!m_valid) return false;
     if (m_header.bytes != m_savedHeader) return true;
+    if (m_drawingsAsSaved) return false;
     return !m_savedDrawings || *m_savedDrawings != m_drawings;
 }
 
 void tKdr::MarkModified() {
+    m_drawingsAsSaved = false;
     m_savedDrawings.reset();
     m_savedHeader = m_header.bytes;
 }
 
 void tKdr::MarkSaved() {
-    m_savedDrawings = m_drawings;
+    m_drawingsAsSaved = true;
+    m_savedDrawings.reset();
     m_savedHeader = m_header.bytes;
+}
+
+std::vector<std::uint8_t>& tKdr::ChangedDrawings() {
+    if (m_drawingsAsSaved) {
+        m_savedDrawings = m_drawings;
+        m_drawingsAsSaved = false;
+    }
+    return m_drawings;
 }
 
 // ---------------------------------------------------------------- header fields
@@ -256,7 +295,7 @@ void tKdr::SetSizes(int drawSize, int bonusCount) {
         for (std::size_t i = 0; i < count; ++i)
             std::copy_n(m_drawings.begin() + static_cast<std::ptrdiff_t>(i * oldWidth), kept,
                         resized.begin() + static_cast<std::ptrdiff_t>(i * newWidth));
-        m_drawings = std::move(resized);
+        ChangedDrawings() = std::move(resized);
     }
     m_header.SetU8(hdr::kDrawSize, static_cast<std::uint8_t>(drawSize));
     m_header.SetU8(hdr::kBonusCount, static_cast<std::uint8_t>(bonusCount));
@@ -351,6 +390,7 @@ const std::uint8_t* tKdr::RecordBytes(int index) const {
 }
 
 std::uint8_t* tKdr::Record(int index) {
+    ChangedDrawings();
     return const_cast<std::uint8_t*>(std::as_const(*this).RecordBytes(index));
 }
 
@@ -460,10 +500,11 @@ bool tKdr::AppendDrawing() {
     const auto width = static_cast<std::size_t>(RecordWidth());
     if (width == 0) return false;
     if (m_capacityLimited && DrawCount() >= Capacity() && DrawCount() > 0) {
-        m_drawings.erase(m_drawings.begin(), m_drawings.begin() + static_cast<std::ptrdiff_t>(width));
-        m_drawings.insert(m_drawings.end(), width, 0);
+        ChangedDrawings().erase(ChangedDrawings().begin(),
+                                ChangedDrawings().begin() + static_cast<std::ptrdiff_t>(width));
+        ChangedDrawings().insert(ChangedDrawings().end(), width, 0);
     } else {
-        m_drawings.insert(m_drawings.end(), width, 0);
+        ChangedDrawings().insert(ChangedDrawings().end(), width, 0);
         SetCount(DrawCount() + 1);
     }
     const int count = DrawCount();
@@ -484,17 +525,18 @@ bool tKdr::InsertDrawing(int index, const tDrawRecord& record) {
 
     int landed = index;
     if (!(m_capacityLimited && count >= Capacity())) {
-        m_drawings.insert(m_drawings.begin() + static_cast<std::ptrdiff_t>((index - 1) * width),
-                          bytes.begin(), bytes.end());
+        ChangedDrawings().insert(ChangedDrawings().begin() + static_cast<std::ptrdiff_t>((index - 1) * width),
+                                 bytes.begin(), bytes.end());
         SetCount(count + 1);
     } else if (index > 1) {
-        m_drawings.erase(m_drawings.begin(), m_drawings.begin() + static_cast<std::ptrdiff_t>(width));
-        m_drawings.insert(m_drawings.begin() + static_cast<std::ptrdiff_t>((index - 2) * width),
-                          bytes.begin(), bytes.end());
+        ChangedDrawings().erase(ChangedDrawings().begin(),
+                                ChangedDrawings().begin() + static_cast<std::ptrdiff_t>(width));
+        ChangedDrawings().insert(ChangedDrawings().begin() + static_cast<std::ptrdiff_t>((index - 2) * width),
+                                 bytes.begin(), bytes.end());
         landed = index - 1;
         SetFirstDateEverywhere(PackedDateOf(1));
     } else {
-        std::copy(bytes.begin(), bytes.end(), m_drawings.begin());
+        std::copy(bytes.begin(), bytes.end(), ChangedDrawings().begin());
     }
     if (landed == 1) SetFirstDateEverywhere(record.date);
     MarkModified();
@@ -517,7 +559,8 @@ void tKdr::DeleteDrawing(int index) {
     if (index < 1 || index > count) return;
     const auto width = static_cast<std::ptrdiff_t>(RecordWidth());
     const PackedDate deleted = PackedDateOf(index);
-    m_drawings.erase(m_drawings.begin() + (index - 1) * width, m_drawings.begin() + index * width);
+    ChangedDrawings().erase(ChangedDrawings().begin() + (index - 1) * width,
+                            ChangedDrawings().begin() + index * width);
     SetCount(count - 1);
     if (index == 1 && count > 1) m_header.SetU16(hdr::kFirstDate, PackedDateOf(1));
     if (index > DrawCount()) return;
@@ -560,7 +603,8 @@ void tKdr::DeleteRange(int first, int last) {
     const PackedDate lastDate = PackedDateOf(last);
     const PackedDate following = last < count ? PackedDateOf(last + 1) : lastDate;
     const auto width = static_cast<std::ptrdiff_t>(RecordWidth());
-    m_drawings.erase(m_drawings.begin() + (first - 1) * width, m_drawings.begin() + last * width);
+    ChangedDrawings().erase(ChangedDrawings().begin() + (first - 1) * width,
+                            ChangedDrawings().begin() + last * width);
     SetCount(count - n);
 
     for (int e = 0; e < EntryCount();) {
@@ -597,7 +641,7 @@ void tKdr::SortDrawings() {
     for (std::size_t i = 0; i < order.size(); ++i)
         std::copy_n(m_drawings.begin() + static_cast<std::ptrdiff_t>(order[i] * width), width,
                     sorted.begin() + static_cast<std::ptrdiff_t>(i * width));
-    m_drawings = std::move(sorted);
+    ChangedDrawings() = std::move(sorted);
     m_header.SetU16(hdr::kFirstDate, PackedDateOf(1));
     if (m_header.U16(hdr::kLastDate) == 0) m_header.SetU16(hdr::kLastDate, PackedDateOf(count));
 }
@@ -630,6 +674,10 @@ PackedDate tKdr::NextDrawDate(int index) const {
                 ++e;
             else if (gap < 7)
                 --e;
+        } else if (DrawDate(1) == day - 7) {
+            // The history starts with last week's drawing of this slot: where an older drawing would
+            // have ended the walk, the match is that first drawing, not the one before it.
+            e = 1;
         }
         int k = index - 1;
         while (k > 1 && PackedDateOf(k) == PackedDateOf(index))

@@ -44,6 +44,16 @@ public:
     virtual void Warning(const std::string& caption, const std::string& text) = 0;
 };
 
+// What an edit may change besides the drawing records: header, lowest number and statistics range.
+struct tKdrFrame {
+    HeaderBytes header{};
+    int lowestNumber = 0;
+    int rangeStart = 1;
+    int rangeStop = 0;
+    int lastK = 0;
+    bool operator==(const tKdrFrame&) const = default;
+};
+
 class tKdr {
 public:
     tKdr();
@@ -141,6 +151,15 @@ public:
     PackedDate NextDrawDate(int index) const;
     int Capacity() const;
 
+    // ---- Undo and redo: a stretch of the record bytes and the frame, without copying the rest
+    tKdrFrame Frame() const;
+    void SetFrame(const tKdrFrame& frame);
+    // Replaces the record bytes [at, at + removed) by the given ones; the caller keeps the count in
+    // the header (SetFrame) in step with them.
+    void ReplaceRecordBytes(std::size_t at, std::size_t removed, const std::vector<std::uint8_t>& bytes);
+    // Exchanges all record bytes with the given ones, without copying.
+    void SwapRecordBytes(std::vector<std::uint8_t>& bytes) { m_drawings.swap(bytes); }
+
     // ---- Range of drawings used by statistics
     int RangeStart() const { return m_rangeStart; }
     int RangeStop() const { return m_rangeStop; }
@@ -186,6 +205,8 @@ private:
     void SetFlag(std::uint8_t bit, bool on);
     int ClampIndex(int index) const;
     std::uint8_t* Record(int index);
+    // The drawings for writing; keeps the saved state's copy first.
+    std::vector<std::uint8_t>& ChangedDrawings();
     void SetCount(int count);
     void SetEntryPacked(int i, PackedDate date);
     void RemoveEntry(int i);
@@ -217,8 +238,10 @@ private:
     int m_rangeStop = 0;
     int m_lastK = 0;
     // The drawing bytes as last loaded or saved; none after MarkModified. A full copy rather than
-    // a checksum, so no edit can ever go unnoticed.
+    // a checksum, so no edit can ever go unnoticed, taken only when the first change comes (every
+    // change goes through ChangedDrawings), so a load copies nothing.
     std::optional<std::vector<std::uint8_t>> m_savedDrawings;
+    bool m_drawingsAsSaved = false;
     int m_lastFound = 0;
 };
 

@@ -63,7 +63,7 @@ tConfigData& DownloadTest::Start(const std::string& site, tDownloadProgress* tra
     return *config;
 }
 
-std::unique_ptr<tConfigData> DownloadTest::MakeConfig(tWebSetup web) const {
+std::unique_ptr<tConfigData> DownloadTest::MakeConfig(tWebSetup web, tAbbrevCheck abbrevCheck) const {
     tBaseDataSetup setup;
     setup.programKey = QStringLiteral("kdrhttp");
     setup.kind = tProgramKind::pkDownloader;
@@ -72,7 +72,7 @@ std::unique_ptr<tConfigData> DownloadTest::MakeConfig(tWebSetup web) const {
     // Port 1 on loopback: a site that cannot be reached.
     if (web.siteOverride.empty()) web.siteOverride = server ? server->Address() : std::string("127.0.0.1:1");
     web.applicationTitle = QStringLiteral("Drawfetch");
-    return std::make_unique<tConfigData>(setup, std::move(web));
+    return std::make_unique<tConfigData>(setup, std::move(web), abbrevCheck);
 }
 
 void DownloadTest::Stop() {

@@ -27,7 +27,8 @@ protected:
     // Web transfers show the given progress window.
     tConfigData& Start(const std::string& site = {}, tDownloadProgress* transfers = nullptr);
     // A settings object as the program makes it, against the served site unless the setup names one.
-    std::unique_ptr<tConfigData> MakeConfig(tWebSetup web = {}) const;
+    std::unique_ptr<tConfigData>
+    MakeConfig(tWebSetup web = {}, tAbbrevCheck abbrevCheck = tAbbrevCheck::acDuringConstruction) const;
     // Ends the program: the settings are written.
     void Stop();
 

@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -95,15 +96,19 @@ protected:
         form.reset();
         DownloadTest::TearDown();
     }
-    tMainForm& Show(const std::function<void(tWebSetup&)>& adjust = {}) {
+    // The window as the program makes it, not shown yet.
+    tMainForm& Create(const std::function<void(tWebSetup&)>& adjust = {}) {
         form = std::make_unique<tMainForm>([this, adjust](tAlertViewer* viewer) {
             tWebSetup web;
             if (adjust) adjust(web);
             web.alertViewer = viewer;
-            return MakeConfig(std::move(web));
+            return MakeConfig(std::move(web), tAbbrevCheck::acWithStartupWork);
         });
         EXPECT_TRUE(form->Ready());
-        form->show();
+        return *form;
+    }
+    tMainForm& Show(const std::function<void(tWebSetup&)>& adjust = {}) {
+        Create(adjust).show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         // The first idle moment has run.
         EXPECT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
@@ -142,6 +147,20 @@ protected:
 
     std::unique_ptr<tMainForm> form;
 };
+
+TEST_F(DrawfetchWindow, TheSiteIsAskedForTheAbbreviationsOnlyOnceTheWindowIsUp) {
+    std::atomic<int> asked = 0;
+    server->AddHandler("/update/kdr/abbrev.dat", [&asked](const httplib::Request&, httplib::Response& r) {
+        ++asked;
+        r.set_header("Last-Modified", "Mon, 14 Dec 2026 10:00:00 GMT");
+        r.set_content("tx=Texas\r\n", "text/plain");
+    });
+    Create();
+    EXPECT_EQ(asked, 0) << "nothing goes to the site before the window is painted";
+    form->show();
+    ASSERT_TRUE(WaitUntil([&asked] { return asked > 0; }));
+    EXPECT_EQ(form->Control().Config().Abbreviations().LocationOf(u"tx"_s), u"Texas"_s);
+}
 
 TEST_F(DrawfetchWindow, EachBigButtonRunsItsCommandAndShowsItsResults) {
     tMainForm& f = Show();

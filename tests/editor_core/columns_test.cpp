@@ -162,5 +162,23 @@ TEST(RowShadeTest, OutsideTheRangeIsGreyInTwoShades) {
     EXPECT_EQ(RowShade(history, 3, 1), std::nullopt);
 }
 
+TEST(TopRowTest, ScrollingUpStopsOnceAtTheRangeStart) {
+    struct Case {
+        int previous, next, start, expected;
+    };
+    const std::vector<Case> cases = {
+        {150, 50, 100, 100},  // across the start upwards: held there
+        {101, 99, 100, 100},  // one row across
+        {100, 50, 100, 50},   // from the start itself: the next scroll passes
+        {99, 40, 100, 40},    // above the start already
+        {50, 150, 100, 150},  // downwards is never held
+        {150, 100, 100, 100}, // onto the start, not across
+        {150, 120, 100, 120}, // not reaching it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampedTopRow(c.previous, c.next, c.start), c.expected)
+            << c.previous << " -> " << c.next << " start " << c.start;
+}
+
 } // namespace
 } // namespace kdr::test

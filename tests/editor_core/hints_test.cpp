@@ -1,6 +1,7 @@
 #include "chartdata.h"
 #include "editortestenv.h"
 #include "hints.h"
+#include "historystats.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,25 @@ TEST_F(HintTest, SumHeadingGivesMedianAndAverageAsMarkup) {
     EXPECT_TRUE(hint.text.contains(u"<b>   125</b> = Median\n"_s));
     EXPECT_TRUE(hint.text.contains(u"<b>   150</b> = Highest Drawn\n"_s));
     EXPECT_TRUE(hint.text.endsWith(u"<b>   279</b> = Highest Possible</font>"_s));
+}
+
+TEST_F(HintTest, StatisticsAreComputedAgainOnlyAfterAChangeIsAnnounced) {
+    Open(kFour);
+    tHistoryStatistics statistics(m_history);
+    EXPECT_EQ(statistics.Totals().lowestSum, 100);
+    ASSERT_NE(statistics.Hits(), nullptr);
+    EXPECT_EQ(statistics.Hits()->Hits(30, 4), 3);
+
+    m_history.SetNumber(1, 5, 29); // 10 11 12 13 29 30: sum 105
+    m_history.SetNumber(3, 4, 29); // 1 9 20 29 31 39: 30 leaves the third drawing
+    EXPECT_EQ(statistics.Totals().lowestSum, 100) << "figures stay until the change is announced";
+    statistics.Invalidate();
+    EXPECT_EQ(statistics.Totals().lowestSum, 105);
+    EXPECT_EQ(statistics.Hits()->Hits(30, 4), 2);
+
+    tKdr empty;
+    tHistoryStatistics none(empty);
+    EXPECT_EQ(none.Hits(), nullptr);
 }
 
 TEST_F(HintTest, OddRangeMedianIsTheMiddleSum) {

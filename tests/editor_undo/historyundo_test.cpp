@@ -78,11 +78,37 @@ TEST_F(UndoTest, EachCommandUndoesAndRedoesExactly) {
              });
          },
          1, [&] { m_history.SetDrawDate(4, ToDayNumber(2021, 1, 1)); }},
+        {"statistics range",
+         [&] {
+             m_undo.Run(QStringLiteral("Change Range"), [&] {
+                 m_history.SetRangeStart(-5);
+                 m_history.SetRangeStop(15);
+                 return true;
+             });
+         },
+         1},
+        // Every record changes width: the step spans the whole of them.
+        {"bonus count",
+         [&] {
+             m_undo.Run(QStringLiteral("Properties"), [&] {
+                 m_history.SetBonusCount(1);
+                 return true;
+             });
+         },
+         1},
         {"nudge",
          [&] {
              for (int i = 0; i < 3; ++i)
                  m_undo.Run(
                      QStringLiteral("Change Date"), [&] { return m_commands.NudgeDate(5, 1); }, 5);
+         },
+         1},
+        // Most drawings go: the step holds the records whole instead of the stretch.
+        {"most drawings",
+         [&] {
+             m_prompt.Answer(tPromptButton::Yes);
+             m_undo.Run(QStringLiteral("Delete Range"),
+                        [&] { return m_commands.DeleteRange(2, m_history.DrawCount() - 1); });
          },
          1},
     };
@@ -123,6 +149,18 @@ TEST_F(UndoTest, TheMarkFollowsTheSavedState) {
     m_undo.Stack()->redo();
     EXPECT_TRUE(m_history.IsModified());
     EXPECT_EQ(m_undo.Stack()->undoText(), QStringLiteral("Delete Draw"));
+}
+
+TEST_F(UndoTest, AHistoryOpenedWithChangesIsNeverCleanAgain) {
+    m_history.SetDrawDate(2, ToDayNumber(2020, 1, 3));
+    ASSERT_TRUE(m_history.IsModified());
+    m_undo.Reset();
+    m_undo.Run(QStringLiteral("Delete Draw"), [&] { return m_commands.DeleteDrawing(1); });
+    m_undo.Stack()->undo();
+    EXPECT_TRUE(m_history.IsModified());
+    EXPECT_EQ(m_history.DrawDate(2), ToDayNumber(2020, 1, 3));
+    m_undo.Stack()->redo();
+    EXPECT_TRUE(m_history.IsModified());
 }
 
 TEST_F(UndoTest, UndoKeepsTheFileInUse) {

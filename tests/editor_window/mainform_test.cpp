@@ -1,3 +1,4 @@
+#include "broadcast.h"
 #include "chartspane.h"
 #include "editorwindowtest.h"
 #include "singleinstance.h"
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QUrl>
 #include <set>
@@ -79,6 +82,15 @@ TEST_F(MainFormTest, FirstRunWithoutHistoryShowsOneEmptyRow) {
     EXPECT_EQ(window.Model().rowCount(), 1);
     EXPECT_EQ(m_entryStarts, 0);
     EXPECT_TRUE(m_prompt.shown.empty());
+}
+
+TEST_F(MainFormTest, TheShownWindowHearsOtherProgramsChangeTheAbbreviations) {
+    tMainForm& window = Started();
+    QSignalSpy changed(&window, &tMainForm::abbreviationsChanged);
+    QCoreApplication::processEvents(); // the window joins the channel once it is up
+    Broadcast other(u"ZentavoAbbrevChanged"_s);
+    ASSERT_EQ(other.Send(), 1);
+    EXPECT_TRUE(changed.wait(10000));
 }
 
 TEST_F(MainFormTest, ArgumentThatIsNoHistoryOpensTheLastOne) {
@@ -288,6 +300,40 @@ TEST_F(MainFormTest, ScreenshotOfThePowerballSample) {
     EXPECT_TRUE(picture.save(QStringLiteral(KDR_TEST_ARTIFACTS "/kdredit-powerball.png")));
     EXPECT_EQ(picture.size(), window.size() * window.devicePixelRatio());
     EXPECT_GT(Colours(picture), 20) << "not blank";
+}
+
+TEST_F(MainFormTest, ScrollingUpStopsOnceAtTheRangeStart) {
+    tKdr history;
+    BuildLoaded(history, Game{.betSize = 1}, Schedule(2020, 1, 1, 300, {0, 1, 2, 3, 4, 5, 6}));
+    history.SetRangeStart(100);
+    Started({WriteHistory(u"da0649.kdr"_s, history)});
+    QScrollBar* bar = m_window->Grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    // As a drag of the scroll bar's thumb moves it.
+    bar->setValue(200);
+    bar->setValue(50);
+    EXPECT_EQ(bar->value(), 99);
+    EXPECT_EQ(m_window->Grid()->currentIndex().row(), 99);
+    bar->setValue(40);
+    EXPECT_EQ(bar->value(), 40);
+    bar->setValue(150);
+    EXPECT_EQ(bar->value(), 150);
+}
+
+TEST_F(MainFormTest, WindowIsAsWideAsTheColumns) {
+    for (const std::string file : {"us0569.kdr", "ohkeno.kdr"}) {
+        SCOPED_TRACE(file);
+        Started({WriteSample(file)});
+        QTableView* grid = m_window->Grid();
+        int columns = 0;
+        for (int c = 0; c < m_window->Model().columnCount(); ++c)
+            columns += grid->columnWidth(c) + 2;
+        EXPECT_EQ(m_window->width(), columns + 10);
+        QApplication::processEvents();
+        // Every column in view: no sideways scrolling.
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        m_window.reset();
+    }
 }
 
 } // namespace

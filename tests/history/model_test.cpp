@@ -43,6 +43,14 @@ TEST(NextDrawDate, FollowsTheWeeklyPattern) {
         {"second drawing of a day: the next day", twiceDaily, 3, static_cast<int>(twiceDaily.size()),
          P(2026, 11, 15)},
         {"daily: the next day", daily, 3, static_cast<int>(daily.size()), P(2026, 11, 15)},
+        // Histories that begin exactly a week before the last drawing.
+        {"two weekly drawings: a week after the second",
+         {{2026, 3, 3, {1, 2, 3, 4, 5, 6}}, {2026, 3, 10, {1, 2, 3, 4, 5, 6}}},
+         6,
+         2,
+         P(2026, 3, 17)},
+        {"eight daily drawings: the next day", test::Schedule(2026, 11, 1, 8, {0, 1, 2, 3, 4, 5, 6}), 3, 8,
+         P(2026, 11, 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,6 +488,44 @@ TEST(Structure, TableOperations) {
         h.DeleteEntry(0);
     h.DeleteEntry(0);
     EXPECT_EQ(h.EntryCount(), 1);
+}
+
+TEST(ReplaceRecordBytes, PutsBackWhatADeleteTookWithItsFrame) {
+    tKdr h;
+    BuildLoaded(h, Game{}, test::Schedule(2020, 1, 1, 70, {3, 6}));
+    h.SetRangeStart(-8);
+    const tKdr whole = h;
+    const std::size_t width = static_cast<std::size_t>(h.RecordWidth());
+    const std::vector<std::uint8_t> taken(whole.Records().begin() + static_cast<std::ptrdiff_t>(4 * width),
+                                          whole.Records().begin() + static_cast<std::ptrdiff_t>(9 * width));
+    h.DeleteRange(5, 9);
+    ASSERT_EQ(h.DrawCount(), whole.DrawCount() - 5);
+    h.ReplaceRecordBytes(4 * width, 0, taken);
+    h.SetFrame(whole.Frame());
+    EXPECT_EQ(h.Records(), whole.Records());
+    EXPECT_EQ(h.DrawCount(), whole.DrawCount());
+    EXPECT_EQ(h.RangeStart(), whole.RangeStart());
+    EXPECT_EQ(h.LastK(), 8);
+    EXPECT_EQ(h.IsModified(), whole.IsModified());
+
+    // Longer, shorter and equal stretches, and limits past the end.
+    struct Case {
+        std::size_t at, removed;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, {7, 8, 9}, {1, 7, 8, 9, 3, 4}}, {1, 3, {7}, {1, 7}}, {0, 2, {5, 6}, {5, 6, 3, 4}},
+        {4, 0, {9}, {1, 2, 3, 4, 9}},          {2, 99, {}, {1, 2}}, {99, 0, {9}, {1, 2, 3, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        tKdr small;
+        small.NewHistory();
+        small.SetSizes(1, 0);
+        small.ReplaceRecordBytes(0, 0, {1, 2, 3, 4});
+        small.ReplaceRecordBytes(c.at, c.removed, c.bytes);
+        EXPECT_EQ(small.Records(), c.expected) << c.at << " " << c.removed;
+    }
 }
 
 } // namespace

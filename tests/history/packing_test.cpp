@@ -206,6 +206,61 @@ TEST(RoundTrip, EveryPackingKeepsEveryDrawing) {
     }
 }
 
+// A 20/80 keno stream written by hand: a damaged drawing's extra or missing numbers must neither
+// spill into the drawings after it nor leave stale bytes in its own record.
+TEST(Reading, DamagedBitmapDrawingsStayWithinTheirRecords) {
+    constexpr int kBits = 1 + 80; // a one-bit day gap, then the presence of 1..80
+    struct Drawing {
+        int gap;
+        std::vector<int> present;
+        std::vector<int> expected; // the record's 20 numbers as read back
+    };
+    std::vector<int> everyNumber(80), firstTwenty(20), evens(20);
+    for (int n = 1; n <= 80; ++n)
+        everyNumber[static_cast<std::size_t>(n - 1)] = n;
+    for (int n = 1; n <= 20; ++n) {
+        firstTwenty[static_cast<std::size_t>(n - 1)] = n;
+        evens[static_cast<std::size_t>(n - 1)] = 2 * n;
+    }
+    const auto padded = [](std::vector<int> numbers) {
+        numbers.resize(20, 0);
+        return numbers;
+    };
+    const std::vector<Drawing> drawings = {
+        {0, everyNumber, firstTwenty},
+        {1, {5, 70}, padded({5, 70})},
+        {1, evens, evens},
+        // Its 80 lies past the end of the data given, where everything reads as 0.
+        {0, {1, 80}, padded({1})},
+    };
+    std::vector<std::uint8_t> data(48, 0);
+    const auto setBit = [&](std::size_t at) { data[at / 8] |= static_cast<std::uint8_t>(1u << (at % 8)); };
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const std::size_t at = i * kBits;
+        if (drawings[i].gap) setBit(at);
+        for (int n : drawings[i].present)
+            setBit(at + static_cast<std::size_t>(n));
+    }
+    const std::size_t length = (3 * kBits + 80) / 8; // cuts the last drawing's number 80 off
+
+    ExpectedHeader header(static_cast<int>(drawings.size()), P(2020, 1, 1), P(2020, 1, 3), 20, 20, 0, 80,
+                          flag::kAutosortDrawings, static_cast<int>(length), mode::kBitmap + 1);
+    tKdrHeader parsed;
+    parsed.bytes = header.bytes;
+    const std::vector<std::uint8_t> records = UnpackDrawings(parsed, data.data(), length);
+
+    std::vector<std::uint8_t> expected;
+    const PackedDate dates[] = {P(2020, 1, 1), P(2020, 1, 2), P(2020, 1, 3), P(2020, 1, 3)};
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        expected.push_back(static_cast<std::uint8_t>(dates[i]));
+        expected.push_back(static_cast<std::uint8_t>(dates[i] >> 8));
+        expected.push_back(0);
+        for (int n : drawings[i].expected)
+            expected.push_back(static_cast<std::uint8_t>(n));
+    }
+    EXPECT_EQ(records, expected);
+}
+
 TEST(Capacity, SavesOnlyTheMostRecentDrawingsUpToTheBound) {
     // 7 300 daily drawings of width 9, opened with the capacity limit: 65520 / 9 - 3 = 7 277 remain.
     std::vector<Draw> draws = test::Schedule(2000, 1, 1, 7300, {0, 1, 2, 3, 4, 5, 6});

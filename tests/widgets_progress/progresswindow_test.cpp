@@ -1,5 +1,6 @@
 #include "progresswindow.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +48,7 @@ TEST(ProgressWindow, ATitleTooLongLosesItsMiddleAndKeepsItWholeInTheHint) {
 
 TEST(ProgressWindow, NoTotalNeverMakesABusyBarAndHugeTotalsStillScale) {
     tProgressWindow window;
+    window.SetInputInterval(0); // every piece shown at once
     window.InitProgress(u"t"_s, u"f"_s, 0);
     window.Show();
     window.SetPosition(0);
@@ -61,6 +63,40 @@ TEST(ProgressWindow, NoTotalNeverMakesABusyBarAndHugeTotalsStillScale) {
     EXPECT_NEAR(double(window.Bar()->value()) / window.Bar()->maximum(), 0.5, 0.001);
     EXPECT_EQ(window.AmountLabel()->text(), u"3,000,000,000 of 6,000,000,000 bytes"_s);
     window.Close();
+}
+
+// A fast transfer's pieces reach the panel a few times a second, not at every piece; what is shown when
+// the transfer waits or ends is the latest.
+TEST(ProgressWindow, ShowsTheLatestPieceAFewTimesASecond) {
+    tProgressWindow window;
+    int barMoves = 0, amountChanges = 0, fileChanges = 0;
+    QObject::connect(window.Bar(), &QProgressBar::valueChanged, &window, [&] { ++barMoves; });
+    window.InitProgress(u"USA History Set"_s, u"us0569.kdr"_s, 5000);
+    window.Show();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window.SetUnitText(u"files"_s);
+    QString lastFile, lastAmount;
+    for (int piece = 1; piece <= 5000; ++piece) {
+        window.SetFileName(u"aa%1.kdr"_s.arg(piece, 4, 10, QChar(u'0')));
+        window.SetPosition(piece);
+        const QString file = window.FileLabel()->text(), amount = window.AmountLabel()->text();
+        fileChanges += file != lastFile;
+        amountChanges += amount != lastAmount;
+        lastFile = file;
+        lastAmount = amount;
+    }
+    // At most one display per interval begun, and the first piece at once.
+    const qint64 allowed = 2 + elapsed.elapsed() / 100;
+    EXPECT_LE(barMoves, allowed);
+    EXPECT_LE(amountChanges, allowed);
+    EXPECT_LE(fileChanges, allowed);
+    EXPECT_GE(barMoves, 1) << "the first piece is shown at once";
+
+    window.Close();
+    EXPECT_EQ(window.Bar()->value(), 5000);
+    EXPECT_EQ(window.AmountLabel()->text(), u"5,000 of 5,000 files"_s);
+    EXPECT_EQ(window.FileLabel()->text(), u"aa5000.kdr"_s);
 }
 
 TEST(ProgressWindow, PauseTurnsIntoResumeAndBack) {

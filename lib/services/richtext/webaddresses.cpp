@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kdr {
 
@@ -61,19 +62,29 @@ std::pair<std::size_t, std::size_t> FindAddress(std::string_view text, std::size
     return {text.size(), 0};
 }
 
-void SplitRun(const tRichRun& run, std::vector<tRichRun>& out) {
+// The run's text in pieces, each address its own linked piece; the look goes with every piece.
+void SplitRun(tRichRun&& run, std::vector<tRichRun>& out) {
+    std::pair<std::size_t, std::size_t> found = FindAddress(run.text, 0);
+    if (found.second == 0) {
+        out.push_back(std::move(run));
+        return;
+    }
+    // What is left of the run is its look alone, cheap to copy into each piece.
+    const std::string text = std::exchange(run.text, {});
+    const auto piece = [&](std::size_t from, std::size_t size) -> tRichRun& {
+        tRichRun& added = out.emplace_back(run);
+        added.text.assign(text, from, size);
+        return added;
+    };
     std::size_t pos = 0;
-    while (pos < run.text.size()) {
-        const auto [at, length] = FindAddress(run.text, pos);
-        if (at > pos) {
-            out.push_back(run);
-            out.back().text = run.text.substr(pos, at - pos);
-        }
+    while (pos < text.size()) {
+        if (pos > 0) found = FindAddress(text, pos);
+        const auto [at, length] = found;
+        if (at > pos) piece(pos, at - pos);
         if (length == 0) break;
-        out.push_back(run);
-        out.back().text = run.text.substr(at, length);
-        out.back().link = out.back().text;
-        out.back().underline = true;
+        tRichRun& address = piece(at, length);
+        address.link = address.text;
+        address.underline = true;
         pos = at + length;
     }
 }
@@ -87,11 +98,12 @@ void MarkWebAddresses(tRichDocument& document) {
         });
         if (!any) continue;
         std::vector<tRichRun> runs;
-        for (const tRichRun& run : paragraph.runs) {
+        runs.reserve(paragraph.runs.size() + 2);
+        for (tRichRun& run : paragraph.runs) {
             if (run.link.empty())
-                SplitRun(run, runs);
+                SplitRun(std::move(run), runs);
             else
-                runs.push_back(run);
+                runs.push_back(std::move(run));
         }
         paragraph.runs = std::move(runs);
     }

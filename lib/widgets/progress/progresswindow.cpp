@@ -19,6 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How often, at most, the panel takes new values and is painted while pieces arrive: a fast transfer
+// reports far more pieces than anyone can read, and each new text costs a layout of its glyphs.
+constexpr qint64 kDisplayInterval = 100;
+
 // The width of the labels and the bar inside the upper panel.
 constexpr int kInnerWidth = 433;
 
@@ -154,9 +158,10 @@ void tProgressWindow::Show() {
     BlockOwner(true);
     setWindowModality(Qt::ApplicationModal);
     if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
-    // A window gone again within the first paint interval is never painted.
+    // A window gone again within the first display interval is never painted.
     m_upper->setUpdatesEnabled(false);
     m_painted.start();
+    m_shown.invalidate();
     show();
     raise();
     QCoreApplication::processEvents();
@@ -164,6 +169,7 @@ void tProgressWindow::Show() {
 
 void tProgressWindow::Close() {
     m_closing = true;
+    ShowLatest(true);
     m_upper->setUpdatesEnabled(true);
     hide();
     BlockOwner(false);
@@ -172,10 +178,13 @@ void tProgressWindow::Close() {
 
 void tProgressWindow::ShowTitle(const QString& title) {
     ShowElided(*m_title, title);
+    // A new transfer: its first piece is shown at once.
+    m_shown.invalidate();
 }
 
 void tProgressWindow::ShowFileName(const QString& name) {
-    ShowElided(*m_file, name);
+    m_latestFile = name;
+    m_fileDue = true;
 }
 
 void tProgressWindow::ShowStateText(const QString& text) {
@@ -183,10 +192,27 @@ void tProgressWindow::ShowStateText(const QString& text) {
 }
 
 void tProgressWindow::ShowAmount(const QString& text) {
-    m_amount->setText(text);
+    m_latestAmount = text;
+    m_amountDue = true;
 }
 
 void tProgressWindow::ShowBar(qint64 position, qint64 total) {
+    m_latestPosition = position;
+    m_latestTotal = total;
+    m_barDue = true;
+}
+
+void tProgressWindow::ShowLatest(bool now) {
+    if (!now && m_inputInterval > 0 && m_shown.isValid() && !m_shown.hasExpired(kDisplayInterval)) return;
+    m_shown.start();
+    if (m_fileDue) ShowElided(*m_file, m_latestFile);
+    if (m_amountDue && m_amount->text() != m_latestAmount) m_amount->setText(m_latestAmount);
+    if (m_barDue) ShowBarNow();
+    m_fileDue = m_amountDue = m_barDue = false;
+}
+
+void tProgressWindow::ShowBarNow() {
+    const qint64 total = m_latestTotal;
     if (total != m_barTotal) {
         m_barTotal = total;
         m_barShift = 0;
@@ -195,9 +221,9 @@ void tProgressWindow::ShowBar(qint64 position, qint64 total) {
         // A maximum of 0 would turn the bar into a busy indicator.
         m_bar->setRange(0, std::max(1, static_cast<int>(total >> m_barShift)));
     }
-    const qint64 shown = std::clamp<qint64>(position >> m_barShift, 0, m_bar->maximum());
+    const qint64 shown = std::clamp<qint64>(m_latestPosition >> m_barShift, 0, m_bar->maximum());
     m_bar->setValue(static_cast<int>(shown));
-    if (const int level = LevelOf(position, total); level != m_barLevel) {
+    if (const int level = LevelOf(m_latestPosition, total); level != m_barLevel) {
         m_barLevel = level;
         QPalette colours = m_bar->palette();
         colours.setColor(QPalette::Highlight, kLevelColours[level]);
@@ -210,22 +236,20 @@ void tProgressWindow::ShowPaused(bool paused) {
 }
 
 void tProgressWindow::LetMessagesRun() {
-    // A fast transfer reports pieces far more often than anyone can click or see: input runs at most
-    // once per interval, and the panel shows the latest position 25 times a second.
+    ShowLatest(false);
+    // Input runs at most once per interval; the panel is painted once the first display interval
+    // passed, and from then on only where a value changed.
     if (m_inputInterval > 0 && m_inputRan.isValid() &&
         m_inputRan.nsecsElapsed() < m_inputInterval * 1000000LL)
         return;
     m_inputRan.start();
-    const bool paint = !m_painted.isValid() || m_painted.hasExpired(40);
-    if (paint) {
+    if (!m_upper->updatesEnabled() && (!m_painted.isValid() || m_painted.hasExpired(kDisplayInterval)))
         m_upper->setUpdatesEnabled(true);
-        m_painted.start();
-    }
     QCoreApplication::processEvents();
-    if (paint) m_upper->setUpdatesEnabled(false);
 }
 
 void tProgressWindow::WaitForInput() {
+    ShowLatest(true);
     m_upper->setUpdatesEnabled(true);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

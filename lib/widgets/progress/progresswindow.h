@@ -27,8 +27,8 @@ public:
     void Show() override;
     void Close() override;
 
-    // How often, at most, the user's input runs while pieces arrive; 0: at every piece, for tests that
-    // act at a given piece.
+    // How often, at most, the user's input runs while pieces arrive; 0: at every piece, and every
+    // piece is shown at once, for tests that act at a given piece.
     void SetInputInterval(int milliseconds) { m_inputInterval = milliseconds; }
 
     QPushButton* PauseButton() const { return m_pause; }
@@ -55,6 +55,10 @@ protected:
 
 private:
     void BlockOwner(bool block);
+    // Puts the latest file name, amount and bar position on the panel when the display interval has
+    // passed since it last took values, or now.
+    void ShowLatest(bool now);
+    void ShowBarNow();
 
     QWidget* m_ownerWindow;
     QLabel* m_state;
@@ -66,6 +70,15 @@ private:
     QPushButton* m_cancel;
     tGradientPanel* m_upper;
     QElapsedTimer m_painted;
+    // When the panel last took values; invalid until the first piece of a transfer is shown.
+    QElapsedTimer m_shown;
+    QString m_latestFile;
+    QString m_latestAmount;
+    qint64 m_latestPosition = 0;
+    qint64 m_latestTotal = 0;
+    bool m_fileDue = false;
+    bool m_amountDue = false;
+    bool m_barDue = false;
     QElapsedTimer m_inputRan;
     int m_inputInterval = 1;
     bool m_ownerBlocked = false;
