@@ -1,5 +1,7 @@
 #include "opentree.h"
 
+#include "qevutils.h"
+#include "shelldelete.h"
 #include "ubasedata.h"
 
 #include <QDir>
@@ -41,6 +43,11 @@ void tOpenTreeModel::Refresh() {
     const QString cache = m_catalogue->FolderOf() + QString::fromLatin1(TKdrList2::kCacheName);
     m_catalogue.reset();
     QFile::remove(cache);
+    Fill();
+}
+
+void tOpenTreeModel::FolderChanged() {
+    m_queued.clear();
     Fill();
 }
 
@@ -154,20 +161,31 @@ void tOpenTreeModel::QueueDelete(const QModelIndex& index) {
     endResetModel();
 }
 
-bool tOpenTreeModel::Rename(const QModelIndex& index, const QString& newName) {
-    if (!IsFile(index)) return false;
-    const int entry = NodeOf(index)->entry;
-    const QString oldPath = m_data.MakeHistoryFileName(m_catalogue->EntryFile(entry));
-    // Only a bare history name: a folder part would move the file out of the history folder.
-    if (newName.contains(u'/') || newName.contains(u'\\')) return false;
-    const QString newPath = m_data.MakeHistoryFileName(newName);
-    if (newPath.isEmpty() || newPath == oldPath || !QFileInfo::exists(oldPath) || QFileInfo::exists(newPath))
-        return false;
-    beginResetModel();
-    const bool renamed = m_catalogue->RenameHistory(entry, QFileInfo(newPath).completeBaseName());
-    Build();
-    endResetModel();
-    return renamed;
+tOpenTreeModel::tRenameResult tOpenTreeModel::Rename(const QModelIndex& index, const QString& newName,
+                                                     bool replace) {
+    using enum tRenameResult;
+    if (!IsFile(index)) return rnFailed;
+    QString name = newName.trimmed();
+    if (name.contains(u'/') || name.contains(u'\\')) return rnFolderPart;
+    if (name.endsWith(u".kdr"_s, Qt::CaseInsensitive)) name.chop(4);
+    if (name.contains(u'.') || !IsValidHistoryName(name.toStdString())) return rnBadName;
+    const QString oldFile = m_catalogue->EntryFile(NodeOf(index)->entry);
+    const QString oldPath = m_data.MakeHistoryFileName(oldFile);
+    const QString newPath = m_data.MakeHistoryFileName(name);
+    const QString newFile = QFileInfo(newPath).completeBaseName();
+    if (newPath == oldPath) return rnUnchanged;
+    if (!QFileInfo::exists(oldPath)) return rnVanished;
+    if (QFileInfo::exists(newPath)) {
+        if (!replace) return rnTaken;
+        // A queued file of that name would otherwise take the renamed one with it.
+        m_queued.remove(newFile.toLower());
+        const int taken = m_catalogue->IndexOfFile(newFile);
+        if (!(taken > 0 ? m_catalogue->DeleteHistory(taken) : ShellDelete(newPath, true))) return rnFailed;
+    }
+    const bool renamed = m_catalogue->RenameHistory(m_catalogue->IndexOfFile(oldFile), newFile);
+    // Read afresh, so the renamed file stands where its new name sorts.
+    Fill();
+    return renamed ? rnRenamed : rnFailed;
 }
 
 QModelIndex tOpenTreeModel::index(int row, int column, const QModelIndex& parent) const {

@@ -38,6 +38,8 @@ public:
     void Fill();
     // Forgets the queue and the cache, so that every header is read again.
     void Refresh();
+    // The history folder changed: the files queued in the old one stay.
+    void FolderChanged();
     const TKdrList2& Catalogue() const { return *m_catalogue; }
     // "Open History File - " and the folder.
     QString Caption() const;
@@ -56,8 +58,19 @@ public:
 
     // The file leaves the tree now and the folder when the model goes (unless Refresh comes first).
     void QueueDelete(const QModelIndex& index);
-    // False when the new path is the old one, the file vanished or the new name is taken.
-    bool Rename(const QModelIndex& index, const QString& newName);
+    // What came of a rename. A name with a folder part is refused: it would move the file, and the
+    // history folder with it.
+    enum class tRenameResult {
+        rnRenamed,
+        rnUnchanged,
+        rnFolderPart,
+        rnBadName,
+        rnVanished,
+        rnTaken,
+        rnFailed
+    };
+    // The new name is taken (rnTaken) unless replace, when the file of that name goes to the trash first.
+    tRenameResult Rename(const QModelIndex& index, const QString& newName, bool replace = false);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

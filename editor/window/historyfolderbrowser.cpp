@@ -8,9 +8,10 @@
 namespace kdr {
 
 bool ChangeHistoryFolder(QWidget* owner, TBaseData& data) {
-    return ApplyHistoryFolder(data, tFolderBrowser::Execute(owner, {QStringLiteral("Change History File folder"),
-                                                                    StripTrailingBackslashes(data.KdrPath()),
-                                                                    HistoryFolderAcceptable, true}));
+    return ApplyHistoryFolder(data,
+                              tFolderBrowser::Execute(owner, {QStringLiteral("Change History File folder"),
+                                                              StripTrailingBackslashes(data.KdrPath()),
+                                                              HistoryFolderAcceptable, true}));
 }
 
 } // namespace kdr

@@ -11,12 +11,13 @@
 #include "helpcommands.h"
 #include "historymodel.h"
 #include "messageviewer.h"
+#include "opendialog.h"
 #include "process.h"
 #include "progresswindow.h"
 #include "prompt.h"
+#include "propertiesdialog.h"
 #include "quickbuttons.h"
 #include "safeformat.h"
-#include "propertiesdialog.h"
 #include "settingsdialog.h"
 #include "statuspanel.h"
 
@@ -459,9 +460,15 @@ void tMainForm::SelectCellOrRow(const QModelIndex& index) {
 }
 
 void tMainForm::OpenWithDialog() {
-    const QString path = QFileDialog::getOpenFileName(this, u"Open History"_s, m_config->KdrPath(),
-                                                      u"Zentavo History files (*.kdr)"_s);
-    if (!path.isEmpty()) OpenHistory(path);
+    const QString current = QFile::decodeName(QByteArray::fromStdString(m_config->History().FileName()));
+    const std::optional<tOpenChoice> choice =
+        tOpenDialog::Execute(*m_config, m_dates, current, m_config->LastState(), this);
+    // The dialog may have added, renamed or deleted favourites' files, or changed the folder.
+    if (m_quick != nullptr) m_quick->RebuildQuick();
+    if (!choice) return;
+    m_config->SetLastState(choice->abbrev);
+    m_config->SetLastCap(choice->caption);
+    OpenHistory(choice->path);
 }
 
 void tMainForm::SaveAs() {

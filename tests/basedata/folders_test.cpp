@@ -216,5 +216,38 @@ TEST_F(BaseDataTest, DownloaderIsFoundBesideTheHistoriesOrThroughADesktopLink) {
     EXPECT_EQ(Create(program, tProgramKind::pkDownloader)->FindDownloader(), QString());
 }
 
+TEST_F(BaseDataTest, DownloaderIsFoundBesideTheEditorInAMenuEntryOrOnThePath) {
+    // Each place alone; the editor lives in programs/zentavo, the histories elsewhere.
+    const struct {
+        const char* place;
+        const char* program;
+    } cases[] = {
+        {"beside", "programs/zentavo/kdrhttp"},
+        {"menu", "opt/drawfetch/kdrhttp"},
+        {"path", "bin/kdrhttp"},
+    };
+    WriteHistory(Path(u"driveC/mx/nyl.kdr"_s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        QDir(Path(u"place"_s)).removeRecursively();
+        const QString root = Path(u"place/"_s);
+        const QString program = QDir::toNativeSeparators(root + QString::fromLatin1(c.program));
+        QDir().mkpath(QFileInfo(program).path());
+        Touch(program);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(root + u"data/applications"_s);
+        QDir().mkpath(root + u"programs/zentavo"_s);
+        m_env.Set("XDG_DATA_HOME", root + u"data"_s);
+        m_env.Set("PATH", root + u"bin"_s);
+        if (std::string(c.place) == "menu") {
+            ASSERT_TRUE(CreateDesktopLink(root + u"data/applications/drawfetch.desktop"_s, program, {},
+                                          u"Drawfetch"_s));
+        }
+        EXPECT_EQ(Create(root + u"programs/zentavo/kdredit"_s)->FindDownloader(), program);
+    }
+    QDir(Path(u"place"_s)).removeRecursively();
+    EXPECT_EQ(CreateEditor()->FindDownloader(), QString());
+}
+
 } // namespace
 } // namespace kdr::test

@@ -50,6 +50,8 @@ protected:
     void TearDown() override { InitLogEx(QString(), false); }
 
     QString Histories() const { return Path(QStringLiteral("histories")); }
+    // Where the desktop trash keeps deleted files under the test's XDG_DATA_HOME.
+    QString TrashFiles() const { return Path(QStringLiteral("data/Trash/files")); }
     QString ExePath() const { return Path(QStringLiteral("programs/zentavo/kdredit")); }
 
     tBaseDataSetup EditorSetup(const QStringList& arguments = {}) const {

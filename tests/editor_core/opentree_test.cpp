@@ -1,8 +1,9 @@
 // The open dialog's tree over a folder of the sample histories and shared locations.
 
-#include "editortestenv.h"
-#include "opentree.h"
+#include "opentreefolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -11,45 +12,18 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Georgia and Texas share the multi-state game.
-const char kAbbreviations[] = "can=Canada\r\nga=Georgia\r\noh=Ohio\r\npa=Pennsylvania\r\n"
-                              "tx=Texas\r\nus=Multi-State;ga,tx,\r\n";
-
-class OpenTreeTest : public EditorTest {
+class OpenTreeTest : public OpenTreeFolderTest {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        std::string error;
-        ASSERT_FALSE(WriteSampleHistories(Histories().toStdString(), error).empty()) << error;
-        ASSERT_TRUE(WriteFile(Path(u"docs/zentavo/abbrev.dat"_s), kAbbreviations));
-        m_config = CreateConfig();
-        m_config->SetKdrPath(Histories());
+        OpenTreeFolderTest::SetUp();
         m_model = std::make_unique<tOpenTreeModel>(*m_config, PinnedDates());
     }
     void TearDown() override {
         m_model.reset();
-        m_config.reset();
-        EditorTest::TearDown();
+        OpenTreeFolderTest::TearDown();
     }
-    QString File(const QString& name) const { return Histories() + u"/"_s + name + u".kdr"_s; }
-    QString Text(const QModelIndex& index, int column) const {
-        return m_model->index(index.row(), column, index.parent()).data().toString();
-    }
-    QStringList FileNodes() const {
-        QStringList files;
-        for (int g = 0; g < m_model->rowCount(); ++g) {
-            const QModelIndex group = m_model->index(g, 0);
-            for (int l = 0; l < m_model->rowCount(group); ++l) {
-                const QModelIndex location = m_model->index(l, 0, group);
-                for (int f = 0; f < m_model->rowCount(location); ++f)
-                    files << m_model->Abbrev(location) + u":"_s + Text(m_model->index(f, 0, location), 1);
-            }
-        }
-        files.sort();
-        return files;
-    }
+    QStringList FileNodes() const { return OpenTreeFolderTest::FileNodes(*m_model); }
 
-    std::unique_ptr<tConfigData> m_config;
     std::unique_ptr<tOpenTreeModel> m_model;
 };
 
@@ -114,6 +88,7 @@ TEST_F(OpenTreeTest, QueuedFilesLeaveTheTreeAtOnceAndTheFolderWhenTheModelGoes) 
     EXPECT_TRUE(QFileInfo::exists(File(u"pa0640"_s)));
     m_model.reset();
     EXPECT_FALSE(QFileInfo::exists(File(u"pa0640"_s)));
+    EXPECT_TRUE(QFileInfo::exists(TrashFiles() + u"/pa0640.kdr"_s));
 
     m_model = std::make_unique<tOpenTreeModel>(*m_config, PinnedDates());
     EXPECT_FALSE(m_model->FileIndex(File(u"pa0640"_s), u"pa"_s).isValid());
@@ -121,18 +96,60 @@ TEST_F(OpenTreeTest, QueuedFilesLeaveTheTreeAtOnceAndTheFolderWhenTheModelGoes) 
     m_model->Refresh();
     m_model.reset();
     EXPECT_TRUE(QFileInfo::exists(File(u"can0649"_s))) << "Refresh empties the queue";
+
+    // Queued in one folder, the name must not take the file of that name in the next one.
+    QDir().mkpath(Path(u"other"_s));
+    ASSERT_TRUE(QFile::copy(File(u"can0649"_s), Path(u"other/can0649.kdr"_s)));
+    m_model = std::make_unique<tOpenTreeModel>(*m_config, PinnedDates());
+    m_model->QueueDelete(m_model->FileIndex(File(u"can0649"_s), u"can"_s));
+    m_config->SetKdrPath(Path(u"other"_s));
+    m_model->FolderChanged();
+    EXPECT_EQ(FileNodes(), QStringList{u"can:can0649"_s});
+    m_model.reset();
+    EXPECT_TRUE(QFileInfo::exists(Path(u"other/can0649.kdr"_s)));
+    EXPECT_TRUE(QFileInfo::exists(File(u"can0649"_s)));
 }
 
-TEST_F(OpenTreeTest, RenameMovesTheFileUnlessTheNameIsTaken) {
-    EXPECT_FALSE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"pa0640"_s));
-    EXPECT_FALSE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"TX0336"_s));
-    for (const QString& withFolder : {u"../tx0337"_s, u"sub/tx0337"_s, u"sub\\tx0337"_s, Path(u"tx0337"_s)})
-        EXPECT_FALSE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), withFolder))
-            << withFolder.toStdString();
-    EXPECT_TRUE(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"tx0337"_s));
+TEST_F(OpenTreeTest, RenameTakesOnlyAFreeBareHistoryName) {
+    using enum tOpenTreeModel::tRenameResult;
+    const struct {
+        const char* name;
+        tOpenTreeModel::tRenameResult result;
+    } cases[] = {
+        {"pa0640", rnTaken},         {"TX0336", rnUnchanged},       {"tx0336.kdr", rnUnchanged},
+        {"../tx0337", rnFolderPart}, {"sub\\tx0337", rnFolderPart}, {"", rnBadName},
+        {"tx.0337", rnBadName},      {"tx 0337", rnBadName},        {"toolongname", rnBadName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), QString::fromLatin1(c.name)),
+            c.result);
+        EXPECT_TRUE(QFileInfo::exists(File(u"tx0336"_s)));
+    }
+    EXPECT_EQ(m_config->KdrPath(), Histories() + u'/') << "a folder part must not move the history folder";
+
+    EXPECT_EQ(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u" TX0337.kdr"_s), rnRenamed);
     EXPECT_TRUE(QFileInfo::exists(File(u"tx0337"_s)));
     EXPECT_FALSE(QFileInfo::exists(File(u"tx0336"_s)));
     EXPECT_TRUE(m_model->IsFile(m_model->FileIndex(File(u"tx0337"_s), u"tx"_s)));
+    EXPECT_EQ(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"tx0338"_s), rnFailed)
+        << "no node for a name that left the tree";
+}
+
+TEST_F(OpenTreeTest, ReplacingATakenNameTrashesItAndSparesTheRenamedFile) {
+    using enum tOpenTreeModel::tRenameResult;
+    const QByteArray texas = ReadFile(File(u"tx0336"_s));
+    // The file of the taken name is queued: the rename must not leave the queue pointing at it.
+    m_model->QueueDelete(m_model->FileIndex(File(u"pa0640"_s), u"pa"_s));
+    EXPECT_EQ(m_model->Rename(m_model->FileIndex(File(u"tx0336"_s), u"tx"_s), u"pa0640"_s, true), rnRenamed);
+    EXPECT_EQ(ReadFile(File(u"pa0640"_s)), texas);
+    // Listed where its header says it belongs.
+    EXPECT_TRUE(FileNodes().contains(u"tx:pa0640"_s)) << FileNodes().join(u' ').toStdString();
+    EXPECT_FALSE(FileNodes().contains(u"tx:tx0336"_s));
+    m_model.reset();
+    EXPECT_EQ(ReadFile(File(u"pa0640"_s)), texas);
+    EXPECT_EQ(QDir(TrashFiles()).entryList({u"pa0640*"_s}, QDir::Files).size(), 1) << "the replaced file";
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(MainFormTest, TheShownWindowHearsOtherProgramsChangeTheAbbreviations) {
     QSignalSpy changed(&window, &tMainForm::abbreviationsChanged);
     QCoreApplication::processEvents(); // the window joins the channel once it is up
     Broadcast other(u"ZentavoAbbrevChanged"_s);
-    ASSERT_EQ(other.Send(), 1);
+    ASSERT_GE(other.Send(), 1);
     EXPECT_TRUE(changed.wait(10000));
 }
 

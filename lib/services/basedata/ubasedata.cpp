@@ -340,17 +340,25 @@ QString TBaseData::GetLastHistory() const {
 
 QString TBaseData::FindDownloader() const {
     if (QFileInfo(m_exePath).fileName().compare(kDownloaderFile, Qt::CaseInsensitive) == 0) return {};
-    if (const QString folder = HistoryFolder(); !folder.isEmpty()) {
-        const QString beside = folder + kDownloaderFile;
+    QStringList besides{ParentFolder(m_exePath)};
+    if (const QString folder = HistoryFolder(); !folder.isEmpty()) besides.prepend(folder);
+    for (const QString& folder : std::as_const(besides)) {
+        const QString beside = IncludeTrailingBackslash(folder) + kDownloaderFile;
         if (QFileInfo(beside).isFile()) return beside;
     }
-    const QDir desktop(SpecialFolder(ShellFolder::sfDesktop));
-    for (const QFileInfo& link : desktop.entryInfoList({kShortcutMask}, QDir::Files, QDir::Name)) {
-        const QString target = ShortcutTarget(link.filePath());
-        if (QFileInfo(target).fileName().compare(kDownloaderFile, Qt::CaseInsensitive) == 0)
-            return ExistingProgram(target);
+    // The desktop's shortcuts, then the menu entries the installation registered.
+    QStringList linkFolders{SpecialFolder(ShellFolder::sfDesktop)};
+    linkFolders += QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString& folder : std::as_const(linkFolders)) {
+        if (folder.isEmpty()) continue;
+        for (const QFileInfo& link : QDir(folder).entryInfoList({kShortcutMask}, QDir::Files, QDir::Name)) {
+            const QString target = ShortcutTarget(link.filePath());
+            if (QFileInfo(target).fileName().compare(kDownloaderFile, Qt::CaseInsensitive) != 0) continue;
+            // A stale shortcut does not hide an installation found further on.
+            if (const QString program = ExistingProgram(target); !program.isEmpty()) return program;
+        }
     }
-    return {};
+    return QStandardPaths::findExecutable(kDownloaderFile);
 }
 
 // ---- Recent files

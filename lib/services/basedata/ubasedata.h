@@ -106,8 +106,9 @@ public:
     void SetLastHistory(const QString& path);
     // LastHistory; a path in the portable layout is moved to the executable's drive.
     QString GetLastHistory() const;
-    // The downloader beside the history files, else the program of a desktop shortcut to it; empty
-    // when it is not found or this is the downloader.
+    // The downloader beside the history files or this program, else the program of a desktop shortcut
+    // or menu entry starting it, else on the search path; empty when it is not found or this is the
+    // downloader.
     QString FindDownloader() const;
     // The portable "mx" folder around the executable; empty when its path has none.
     QString PortableMxFolder() const;
