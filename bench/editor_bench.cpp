@@ -4,6 +4,7 @@
 
 #include "chartdata.h"
 #include "chartspane.h"
+#include "editorbenchfolders.h"
 #include "historymodel.h"
 #include "mainform.h"
 
@@ -210,21 +211,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
     g_folder = &folder;
-    // The window's settings, log and notices stay inside the temporary folder.
-    for (const auto& [name, sub] : {std::pair{"KDR_CONFIG_DIR", "settings"},
-                                    {"KDR_LOG_DIR", "logs"},
-                                    {"KDR_DRIVE_ROOTS", "drive"},
-                                    {"KDR_RUNTIME_DIR", "run"},
-                                    {"XDG_RUNTIME_DIR", "xdgrun"},
-                                    {"XDG_CONFIG_HOME", "config"},
-                                    {"XDG_DATA_HOME", "data"},
-                                    {"KDR_COMMON_DOCUMENTS", "docs"},
-                                    {"KDR_COMMON_APPDATA", "appdata"}}) {
-        QDir().mkpath(Folder(QLatin1StringView(sub)));
-        QFile::setPermissions(Folder(QLatin1StringView(sub)),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, Folder(QLatin1StringView(sub)).toUtf8());
-    }
+    kdr::bench::RedirectEditorFolders(folder);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

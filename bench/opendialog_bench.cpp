@@ -3,6 +3,7 @@
 // incremental search, through the dialog's key handling and in the tree model alone.
 
 #include "editconfig.h"
+#include "editorbenchfolders.h"
 #include "opendialog.h"
 #include "samplehistories.h"
 #include "ukdrlist2.h"
@@ -132,22 +133,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
     g_folder = &folder;
-    // The settings, log, abbreviations and trash stay inside the temporary folder.
-    for (const auto& [name, sub] : {std::pair{"KDR_CONFIG_DIR", "settings"},
-                                    {"KDR_LOG_DIR", "logs"},
-                                    {"KDR_DRIVE_ROOTS", "drive"},
-                                    {"KDR_RUNTIME_DIR", "run"},
-                                    {"KDR_DESKTOP", "desktop"},
-                                    {"XDG_RUNTIME_DIR", "xdgrun"},
-                                    {"XDG_CONFIG_HOME", "config"},
-                                    {"XDG_DATA_HOME", "data"},
-                                    {"KDR_COMMON_DOCUMENTS", "docs"},
-                                    {"KDR_COMMON_APPDATA", "appdata"}}) {
-        QDir().mkpath(Folder(QLatin1StringView(sub)));
-        QFile::setPermissions(Folder(QLatin1StringView(sub)),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, Folder(QLatin1StringView(sub)).toUtf8());
-    }
+    kdr::bench::RedirectEditorFolders(folder);
     QDir().mkpath(Folder(QStringLiteral("docs/zentavo")));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
