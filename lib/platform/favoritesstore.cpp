@@ -1,9 +1,11 @@
 #include "favoritesstore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <memory>
 
 namespace kdr {
 
@@ -12,15 +14,46 @@ namespace {
 const QString kOrganisation = QStringLiteral("Zentavo");
 const QString kKey = QStringLiteral("favorites");
 
-// QSettings remembers the configuration folder from its first use; naming the file from the
-// current XDG_CONFIG_HOME keeps the store where the environment says at every call.
-std::unique_ptr<QSettings> OpenStore() {
-#ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kKey);
-#else
-    return std::make_unique<QSettings>(FavoritesLocation(), QSettings::NativeFormat);
-#endif
+#ifndef Q_OS_WIN
+// The file is read afresh at every call: QSettings keeps a parsed copy per process and trusts it
+// while size and time are unchanged, which a same-size change by another program within one clock
+// tick leaves them. The layout is the one QSettings writes, so either can read the other's file.
+const QByteArray kLinePrefix = QByteArrayLiteral("favorites=");
+
+QByteArray QuotedValue(const QString& text) {
+    QByteArray quoted = "\"";
+    for (const char ch : text.toUtf8()) {
+        if (ch == '\\' || ch == '"')
+            quoted += '\\';
+        else if (ch == '\n' || ch == '\r') {
+            quoted += ch == '\n' ? "\\n" : "\\r";
+            continue;
+        }
+        quoted += ch;
+    }
+    return quoted + '"';
 }
+
+// Reads the quoted form and the bare form QSettings writes for texts that need no quotes.
+QString UnquotedValue(QByteArray value) {
+    const bool quoted = value.size() >= 2 && value.startsWith('"') && value.endsWith('"');
+    if (quoted)
+        value = value.mid(1, value.size() - 2);
+    else if (value.startsWith("@@"))
+        value.remove(0, 1);
+    QByteArray plain;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        char ch = value[i];
+        if (ch == '\\' && i + 1 < value.size()) {
+            ch = value[++i];
+            if (ch == 'n') ch = '\n';
+            if (ch == 'r') ch = '\r';
+        }
+        plain += ch;
+    }
+    return QString::fromUtf8(plain);
+}
+#endif
 
 } // namespace
 
@@ -33,15 +66,37 @@ QString FavoritesLocation() {
 #endif
 }
 
+#ifdef Q_OS_WIN
 QString ReadFavorites() {
-    return OpenStore()->value(kKey).toString();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kKey)
+        .value(kKey)
+        .toString();
 }
 
 bool WriteFavorites(const QString& text) {
-    const auto store = OpenStore();
-    store->setValue(kKey, text);
-    store->sync();
-    return store->status() == QSettings::NoError;
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kKey);
+    store.setValue(kKey, text);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
+#else
+QString ReadFavorites() {
+    QFile file(FavoritesLocation());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith(kLinePrefix)) return UnquotedValue(line.mid(kLinePrefix.size()));
+    }
+    return {};
+}
+
+bool WriteFavorites(const QString& text) {
+    const QString location = FavoritesLocation();
+    if (!QDir().mkpath(QFileInfo(location).absolutePath())) return false;
+    QSaveFile file(location);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write("[General]\n" + kLinePrefix + QuotedValue(text) + '\n') >= 0 && file.commit();
+}
+#endif
 
 } // namespace kdr

@@ -1,10 +1,10 @@
 #pragma once
 
 // The per-user favourites value that Windows keeps in the registry under
-// HKEY_CURRENT_USER\Software\Zentavo\favorites. It lives in QSettings' native store: the registry
-// on Windows, $XDG_CONFIG_HOME/Zentavo/favorites.conf on Linux. The value is named "favorites":
-// QSettings reads backslashes in a value name as key separators, so the old registry value name
-// (the key path repeated) cannot be addressed through it.
+// HKEY_CURRENT_USER\Software\Zentavo\favorites. On Windows it stays there, read through QSettings
+// under the value name "favorites" (QSettings reads backslashes in a value name as key separators,
+// so the old value name, the key path repeated, cannot be addressed). On Linux it lives in
+// $XDG_CONFIG_HOME/Zentavo/favorites.conf, laid out as QSettings would write it.
 
 #include <QString>
 
