@@ -73,9 +73,10 @@ void tOpenTreeModel::Build() {
         return node;
     };
     for (int i = 1; i <= m_catalogue->Count(); ++i) {
-        if (m_queued.contains(m_catalogue->EntryFile(i).toLower())) continue;
+        if (!m_queued.isEmpty() && m_queued.contains(m_catalogue->EntryFile(i).toLower())) continue;
         const QString abbrev = m_catalogue->EntryAbbrev(i);
-        if (group < 0 || m_catalogue->GroupName(i) != m_catalogue->GroupName(m_nodes[group].entry)) {
+        if (group < 0 ||
+            m_catalogue->EntryInternational(i) != m_catalogue->EntryInternational(m_nodes[group].entry)) {
             group = add(0, i, QString(), -1);
             location = -1;
         }

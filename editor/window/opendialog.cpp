@@ -9,6 +9,7 @@
 #include "paths.h"
 #include "prompt.h"
 #include "quickfavorites.h"
+#include "singlelinedelegate.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ tOpenDialog::tOpenDialog(tConfigData& config, const tDateTexts& dates, const QSt
     m_model = new tOpenTreeModel(config, dates, this);
 
     m_tree = new QTreeView(this);
-    m_tree->setModel(m_model);
+    m_tree->setItemDelegate(new tSingleLineDelegate(m_tree));
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setAlternatingRowColors(true);
@@ -64,6 +65,8 @@ tOpenDialog::tOpenDialog(tConfigData& config, const tDateTexts& dates, const QSt
     m_tree->header()->setSectionsMovable(true);
     m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
     m_tree->header()->setStretchLastSection(false);
+    // Given last: with the rows in place, every header change above would lay them all out again.
+    m_tree->setModel(m_model);
     m_tree->setToolTip(u"Double-Click on a filename to open. Right-Click for more options."_s);
     m_tree->installEventFilter(this);
 
@@ -155,7 +158,6 @@ void tOpenDialog::CreateCommands() {
 }
 
 void tOpenDialog::Fill() {
-    m_downloaderPath = m_config.FindDownloader();
     setWindowTitle(m_model->Caption());
     ShowSearch();
     if (m_firstFill) SizeColumns();
@@ -347,7 +349,9 @@ void tOpenDialog::ChangeFolder() {
 
 void tOpenDialog::StartDownloader() {
     if (m_downloader != nullptr) return;
-    if (m_downloaderPath.isEmpty() || !QFileInfo(m_downloaderPath).isFile()) {
+    // Looked for only now: the search walks the desktop's shortcuts.
+    const QString program = m_config.FindDownloader();
+    if (program.isEmpty() || !QFileInfo(program).isFile()) {
         const auto answer = CurrentPrompt().Show(
             {kTitle, QString(),
              u"Drawfetch was not found. \n\nClick OK to go to the Zentavo web site to install this free program."_s,
@@ -356,16 +360,16 @@ void tOpenDialog::StartDownloader() {
             OpenWebAddress(VendorPage(m_config.Site(), u"freeupdater.htm"_s));
         return;
     }
-    Log(u"OpenForm.StartDrawfetch: "_s + m_downloaderPath);
+    Log(u"OpenForm.StartDrawfetch: "_s + program);
     m_downloader = new QProcess(this);
-    m_downloader->setProgram(m_downloaderPath);
-    m_downloader->setWorkingDirectory(QFileInfo(m_downloaderPath).absolutePath());
+    m_downloader->setProgram(program);
+    m_downloader->setWorkingDirectory(QFileInfo(program).absolutePath());
     m_downloader->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(m_downloader, &QProcess::finished, this, &tOpenDialog::DownloaderEnded);
-    connect(m_downloader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    connect(m_downloader, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         DownloaderEnded();
-        CurrentPrompt().Warning(kTitle, u"Drawfetch could not be started: %1"_s.arg(m_downloaderPath));
+        CurrentPrompt().Warning(kTitle, u"Drawfetch could not be started: %1"_s.arg(program));
     });
     // Painted but closed to input until the downloader ends.
     setEnabled(false);

@@ -86,7 +86,6 @@ private:
     QProcess* m_downloader = nullptr;
     QString m_selectedPath;
     QString m_selectedState;
-    QString m_downloaderPath;
     bool m_firstFill = true;
     std::optional<tOpenChoice> m_result;
 };

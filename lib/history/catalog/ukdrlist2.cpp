@@ -57,7 +57,7 @@ std::string Bytes(const QString& text) {
 }
 
 QString Text(std::string_view bytes) {
-    return FromCp1252(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return FromCp1252(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::uint32_t GetU32(const std::uint8_t* p) {

@@ -66,10 +66,6 @@ QString IniPath(const tBaseDataSetup& setup) {
     return path;
 }
 
-bool HoldsHistories(const QString& folder) {
-    return !folder.isEmpty() && FileMaskExists(IncludeTrailingBackslash(folder) + u"*.kdr"_s);
-}
-
 bool IsFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
@@ -257,14 +253,14 @@ QString TBaseData::FindKdrPath() const {
                 candidate = OnExecutableDrive(candidate);
             }
         }
-        if (IsFolder(DriveRootOf(candidate)) && (m_portable || HoldsHistories(candidate))) {
+        if (IsFolder(DriveRootOf(candidate)) && (m_portable || FolderHoldsHistories(candidate))) {
             LogFmt("BaseData.FindKdrPath found - %s", candidate);
             return candidate;
         }
     }
 
     const QString local = PortableMxFolder();
-    if (HoldsHistories(local)) {
+    if (FolderHoldsHistories(local)) {
         LogFmt("BaseData.FindKdrPath found - %s", local);
         return local;
     }
@@ -279,7 +275,7 @@ QString TBaseData::FindKdrPath() const {
         if (!IsFolder(root)) continue;
         for (const QString& folder : {root + u"mx"_s + sep, root + u"zentavo"_s + sep + u"mx"_s + sep}) {
             tried = folder;
-            if (HoldsHistories(folder)) {
+            if (FolderHoldsHistories(folder)) {
                 LogFmt("FindkdrPath: Check %s - Succeded", folder);
                 return folder;
             }
@@ -299,10 +295,10 @@ void TBaseData::SetKdrPath(const QString& path) {
 }
 
 QString TBaseData::HistoryFolder() const {
-    if (HoldsHistories(m_kdrPath)) return m_kdrPath;
+    if (FolderHoldsHistories(m_kdrPath)) return m_kdrPath;
     if (const QString local = PortableMxFolder(); !local.isEmpty()) return local;
     const QString onDrive = DriveRootOf(m_exePath) + u"mx"_s + QDir::separator();
-    return HoldsHistories(onDrive) ? onDrive : QString();
+    return FolderHoldsHistories(onDrive) ? onDrive : QString();
 }
 
 QString TBaseData::MakeHistoryFileName(const QString& name) {

@@ -6,6 +6,7 @@
 #include "textcodec.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -32,15 +33,18 @@ QRegularExpression WildcardPattern(const QString& mask) {
                               QRegularExpression::CaseInsensitiveOption);
 }
 
+// The first match in the order the folder lists its files; the search stops there, so asking
+// whether a large folder holds any history costs one match, not a listing.
 QFileInfo FirstMatch(const QString& mask) {
     if (mask.isEmpty()) return {};
     const QFileInfo whole(mask);
     const QString name = whole.fileName();
     if (!name.contains(u'*') && !name.contains(u'?')) return whole.isFile() ? whole : QFileInfo();
     const QRegularExpression pattern = WildcardPattern(name);
-    const QDir folder = whole.dir();
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (pattern.match(entry.fileName()).hasMatch()) return entry;
+    QDirIterator entries(whole.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        if (pattern.match(entries.fileName()).hasMatch()) return entries.fileInfo();
     }
     return {};
 }

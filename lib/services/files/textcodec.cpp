@@ -4,8 +4,12 @@
 
 namespace kdr {
 
-QString FromCp1252(const QByteArray& bytes) {
-    return QString::fromStdString(Cp1252ToUtf8(bytes.toStdString()));
+QString FromCp1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(Cp1252CodePoint(static_cast<unsigned char>(byte)));
+    return text;
 }
 
 QByteArray ToCp1252(const QString& text) {

@@ -41,6 +41,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char16_t Cp1252CodePoint(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 && kHigh[byte - 0x80] != 0 ? kHigh[byte - 0x80] : byte;
+}
+
 std::string Cp1252ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -52,8 +56,7 @@ std::string Cp1252ToUtf8(const std::string& text) {
             ++end;
         out.append(text, pos, end - pos);
         if (end == text.size()) break;
-        const auto ch = static_cast<unsigned char>(text[end]);
-        AppendUtf8(out, ch < 0xA0 && kHigh[ch - 0x80] != 0 ? kHigh[ch - 0x80] : ch);
+        AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(text[end])));
         pos = end + 1;
     }
     return out;

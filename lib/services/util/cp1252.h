@@ -6,6 +6,8 @@ namespace kdr {
 
 // Texts are stored as Windows-1252 bytes and become UTF-8 where they meet the user.
 std::string Cp1252ToUtf8(const std::string& text);
+// The code point of one Windows-1252 byte; all of them lie in the Basic Multilingual Plane.
+char16_t Cp1252CodePoint(unsigned char byte);
 // One code point (at most U+10FFFF) appended as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 // Characters Windows-1252 cannot hold become '?'; malformed UTF-8 bytes too.
