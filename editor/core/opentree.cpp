@@ -217,6 +217,11 @@ int tOpenTreeModel::columnCount(const QModelIndex&) const {
     return colCount;
 }
 
+Qt::ItemFlags tOpenTreeModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    return IsFile(index) ? flags | Qt::ItemNeverHasChildren : flags;
+}
+
 QVariant tOpenTreeModel::data(const QModelIndex& index, int role) const {
     const tNode* node = NodeOf(index);
     if (node == nullptr) return {};

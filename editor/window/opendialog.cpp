@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -42,6 +43,20 @@ const QString kRenameTitle = u"Rename File"_s;
 QString VendorPage(const std::string& site, const QString& page) {
     const QString host = QString::fromStdString(site);
     return IncludeTrailingSlash(host.contains(u"://"_s) ? host : u"http://"_s + host) + page;
+}
+
+constexpr QSize kUpdaterIconSize(24, 24);
+
+// Drawn from the SVG once per run for the screen's pixel ratio: reading and drawing it anew was a
+// fair share of every opening of the dialog.
+QIcon UpdaterIcon(qreal pixelRatio) {
+    const QString key = u"kdredit/drawfetch@"_s + QString::number(pixelRatio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QIcon(u":/kdredit/icons/drawfetch.svg"_s).pixmap(kUpdaterIconSize, pixelRatio);
+        QPixmapCache::insert(key, picture);
+    }
+    return QIcon(picture);
 }
 
 } // namespace
@@ -73,7 +88,7 @@ tOpenDialog::tOpenDialog(tConfigData& config, const tDateTexts& dates, const QSt
     m_select = new QPushButton(u"Select"_s, this);
     m_favorite = new QPushButton(u"Add to Favorites"_s, this);
     m_updater = new QToolButton(this);
-    m_updater->setIconSize(QSize(24, 24));
+    m_updater->setIconSize(kUpdaterIconSize);
     m_cancel = new QPushButton(u"Cancel"_s, this);
     m_search = new QLabel(u"Type filename letters"_s, this);
     m_search->setAlignment(Qt::AlignCenter);
@@ -151,8 +166,7 @@ void tOpenDialog::CreateCommands() {
     separator();
     command(u"Refresh"_s, &tOpenDialog::Refresh, false);
     command(u"Change Folder ..."_s, &tOpenDialog::ChangeFolder, false);
-    auto* startDownloader =
-        new QAction(QIcon(u":/kdredit/icons/drawfetch.svg"_s), u"Start Drawfetch"_s, this);
+    auto* startDownloader = new QAction(UpdaterIcon(devicePixelRatio()), u"Start Drawfetch"_s, this);
     connect(startDownloader, &QAction::triggered, this, &tOpenDialog::StartDownloader);
     m_updater->setDefaultAction(startDownloader);
 }
@@ -177,15 +191,11 @@ void tOpenDialog::Refresh() {
 }
 
 void tOpenDialog::SizeColumns() {
-    const TKdrList2& catalogue = m_model->Catalogue();
-    QString longest;
-    for (int i = 1; i <= catalogue.Count(); ++i)
-        if (const QString title = catalogue.EntryTitle(i); title.size() > longest.size()) longest = title;
     const QFontMetrics metrics(m_tree->font());
-    const int widths[] = {metrics.horizontalAdvance(longest.toUpper() + u"########"_s),
-                          metrics.horizontalAdvance(u"##########"_s),
-                          metrics.horizontalAdvance(u"##########"_s),
-                          metrics.horizontalAdvance(u"##/##/######"_s)};
+    const int widths[] = {
+        metrics.horizontalAdvance(m_model->Catalogue().LongestTitle().toUpper() + u"########"_s),
+        metrics.horizontalAdvance(u"##########"_s), metrics.horizontalAdvance(u"##########"_s),
+        metrics.horizontalAdvance(u"##/##/######"_s)};
     int total = 24;
     for (int c = 0; c < tOpenTreeModel::colCount; ++c) {
         m_tree->setColumnWidth(c, widths[c]);

@@ -48,6 +48,7 @@ TEST_F(CatalogTest, ListsEachFileUnderItsLocationAndUnderEveryLocationThatShares
     WriteStandard();
     const auto list = Catalog();
     EXPECT_EQ(Rows(*list), kStandardRows);
+    EXPECT_EQ(list->LongestTitle(), u"GEORGIA Florida Lotto"_s);
     EXPECT_EQ(list->FolderOf(), Folder());
     EXPECT_EQ(list->EntryDrawings(3), 3);
     EXPECT_EQ(list->EntryLastDate(3), LastDrawDay());

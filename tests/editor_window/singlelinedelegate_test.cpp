@@ -43,8 +43,7 @@ QImage Paint(QAbstractItemDelegate* delegate) {
     view.resize(400, 160);
     view.show();
     view.setCurrentIndex(model.index(1, 1));
-    view.selectionModel()->select(model.index(0, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     return view.grab().toImage();
 }
 

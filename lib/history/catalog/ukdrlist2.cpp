@@ -362,6 +362,21 @@ QString TKdrList2::EntryTitle(int i) const {
     return Text(LocationOf(*e)).toUpper() + u' ' + Text(LottoOf(*e));
 }
 
+QString TKdrList2::LongestTitle() const {
+    // One byte is one character, so the stored lengths compare as the titles would.
+    const auto length = [](const tCatalogEntry& e) {
+        return IsOwn(e) ? LottoOf(e).size() : LocationOf(e).size() + 1 + LottoOf(e).size();
+    };
+    int longest = 0;
+    std::size_t longestLength = 0;
+    for (int i = 1; i <= Count(); ++i)
+        if (const std::size_t size = length(*At(i)); longest == 0 || size > longestLength) {
+            longest = i;
+            longestLength = size;
+        }
+    return EntryTitle(longest);
+}
+
 int TKdrList2::EntryDrawings(int i) const {
     const tCatalogEntry* e = At(i);
     return e ? LoadU16(e->data() + field::kDrawings) : 0;

@@ -63,6 +63,8 @@ public:
     QString EntryLocation(int i) const;
     // A listing under a sharing location reads "LOCATION lotto name".
     QString EntryTitle(int i) const;
+    // The first of the longest titles, for sizing a column to them; empty without entries.
+    QString LongestTitle() const;
     int EntryDrawings(int i) const;
     // 0 when unknown (after a rename, until the file is read again).
     DayNumber EntryLastDate(int i) const;
