@@ -27,8 +27,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringListModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kdr {
 
@@ -218,10 +220,21 @@ QWidget* tPropertiesDialog::CreateStructurePanel() {
     m_structures->setToolTip(
         u"Right click to add or insert a new structure. Click on a structure then use the "
         "edit fields on the left to change the starting dates or structure details."_s);
+    // Every column as wide as its heading and its widest value, and the table wide enough for all of
+    // them beside a vertical scroll bar.
     const QFontMetrics metrics(m_structures->font());
     const QString samples[] = {u"01/01/1999%"_s, u"Numbers###"_s, u"PB ####"_s, u"#######"_s};
-    for (int c = 0; c < 4; ++c)
-        m_structures->setColumnWidth(c, metrics.horizontalAdvance(samples[c]));
+    QHeaderView* header = m_structures->horizontalHeader();
+    int tableWidth = 2 * m_structures->frameWidth() +
+                     m_structures->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_structures);
+    for (int c = 0; c < 4; ++c) {
+        const int width = std::max(metrics.horizontalAdvance(samples[c]), header->sectionSizeHint(c));
+        m_structures->setColumnWidth(c, width);
+        tableWidth += width;
+    }
+    header->setStretchLastSection(true);
+    m_structures->setMinimumWidth(tableWidth);
+    m_structures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = m_structures->palette();
     palette.setColor(QPalette::Highlight, QColor(192, 192, 192));
     palette.setColor(QPalette::HighlightedText, Qt::black);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +145,12 @@ TEST_F(PropertiesTest, StructureTableEditedAndSavedReadsBackWithKdrtool) {
         ASSERT_EQ(dialog.Structures()->contextMenuPolicy(), Qt::CustomContextMenu);
         QAbstractItemModel* table = dialog.Structures()->model();
         EXPECT_EQ(table->index(0, 3).data().toString(), u"3 "_s);
+        // All four columns in view, none of their headings cut.
+        const QHeaderView* header = dialog.Structures()->horizontalHeader();
+        EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
+                  dialog.Structures()->viewport()->width());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
 
         m_prompt.Answer(tPromptButton::Yes);
         dialog.StructureMenu()->actions().at(0)->trigger(); // Add Structure
