@@ -2,7 +2,6 @@
 
 #include "aboutbox.h"
 #include "ballsetdelegate.h"
-#include "broadcast.h"
 #include "chartdata.h"
 #include "chartspane.h"
 #include "debuglog.h"
@@ -19,6 +18,7 @@
 #include "quickbuttons.h"
 #include "safeformat.h"
 #include "settingsdialog.h"
+#include "stateabbrev.h"
 #include "statuspanel.h"
 
 #include <QAction>
@@ -32,7 +32,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 
 // The resources live in a static library: without this the linker may leave them out.
@@ -80,6 +79,8 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     m_dates = tDateTexts(QLocale(), m_config->ShortDateFormat());
     m_document = std::make_unique<tEditorDocument>(*m_config, this);
     m_statistics = std::make_unique<tHistoryStatistics>(m_config->History());
+    connect(&m_config->Abbreviations(), &tStateAbbrev::noticeReceived, this,
+            &tMainForm::abbreviationsChanged);
     CreateActions();
     CreateGrid();
     m_charts = new tChartsPane(this);
@@ -562,13 +563,6 @@ void tMainForm::keyPressEvent(QKeyEvent* event) {
 void tMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     StartEntryOnce();
-    // Other programs' notices matter only once the window is up: listening waits for its first paint.
-    if (m_broadcastQueued) return;
-    m_broadcastQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_broadcast = new Broadcast(u"ZentavoAbbrevChanged"_s, this);
-        connect(m_broadcast, &Broadcast::received, this, &tMainForm::abbreviationsChanged);
-    });
 }
 
 void tMainForm::changeEvent(QEvent* event) {

@@ -19,7 +19,6 @@ class QToolBar;
 
 namespace kdr {
 
-class Broadcast;
 class tAlertViewer;
 class tBallsetDelegate;
 class tChartsPane;
@@ -165,8 +164,6 @@ private:
     QMenu* m_gridMenu = nullptr;
     QMenu* m_editSubMenu = nullptr;
     QMenu* m_gridEditSubMenu = nullptr;
-    Broadcast* m_broadcast = nullptr;
-    bool m_broadcastQueued = false;
     tQuickButtons* m_quick = nullptr;
     tHelpCommands* m_helpCommands = nullptr;
     tEditorActions m_actions{};
