@@ -7,6 +7,7 @@
 #include "editorbenchfolders.h"
 #include "historymodel.h"
 #include "mainform.h"
+#include "singlelinedelegate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -155,6 +156,9 @@ void BM_GridPageRepaint(benchmark::State& state) {
     tHistoryModel& model = grid.model;
     QTableView view;
     view.setModel(&model);
+    // As the window's grid paints.
+    view.setItemDelegate(new tSingleLineDelegate(&view));
+    view.setWordWrap(false);
     ShapeView(view);
     state.counters["columns"] = model.columnCount();
     for (auto _ : state)

@@ -7,7 +7,7 @@ namespace kdr {
 
 using namespace Qt::StringLiterals;
 
-tBallsetDelegate::tBallsetDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+tBallsetDelegate::tBallsetDelegate(QObject* parent) : tSingleLineDelegate(parent) {}
 
 QWidget* tBallsetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
@@ -27,7 +27,7 @@ QWidget* tBallsetDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void tBallsetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
     m_editing = false;
-    QStyledItemDelegate::destroyEditor(editor, index);
+    tSingleLineDelegate::destroyEditor(editor, index);
 }
 
 } // namespace kdr

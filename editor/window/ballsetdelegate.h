@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "singlelinedelegate.h"
 
 namespace kdr {
 
 // The inline editor of the ballset column: two digits for numeric ballsets, one capital letter for
 // alphabetic ones. While it is open, Esc belongs to it and not to the window.
-class tBallsetDelegate final : public QStyledItemDelegate {
+class tBallsetDelegate final : public tSingleLineDelegate {
     Q_OBJECT
 
 public:

@@ -18,6 +18,7 @@
 #include "quickbuttons.h"
 #include "safeformat.h"
 #include "settingsdialog.h"
+#include "singlelinedelegate.h"
 #include "stateabbrev.h"
 #include "statuspanel.h"
 
@@ -296,6 +297,9 @@ void tMainForm::CreateGrid() {
     m_model = new tHistoryModel(m_config->History(), m_dates, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(u"HistGrid"_s);
+    m_grid->setItemDelegate(new tSingleLineDelegate(m_grid));
+    // Rows are one line high: a wrapped text would only be cut.
+    m_grid->setWordWrap(false);
     m_model->SetStatistics(m_statistics.get());
     m_grid->setModel(m_model);
     m_ballsets = new tBallsetDelegate(m_grid);

@@ -28,6 +28,9 @@ void tSingleLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     initStyleOption(&item, index);
     const QWidget* widget = item.widget;
     const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = item.rect.adjusted(margin, 0, -margin, 0);
+    const bool fits = SurelyFits(QFontMetricsF(item.font), item.text, area.width());
     // Icons, check boxes, wrapped or broken lines and the focus frame: the style's own way. Line
     // breaks reach the text as line separators.
     const auto extras = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
@@ -39,42 +42,26 @@ void tSingleLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
     if (item.text.isEmpty()) return;
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect area = item.rect.adjusted(margin, 0, -margin, 0);
     const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : item.state & QStyle::State_Active   ? QPalette::Normal
                                                                              : QPalette::Inactive;
-    // Only a text too wide is elided: measuring it is much cheaper than eliding it, and a text at the
-    // left edge that surely fits needs no measuring at all. The text stands where the style's own
-    // layout puts it, to the fraction of a pixel.
+    // Only a text too wide is elided, and one that surely fits is not even measured. A text at the
+    // left edge is drawn from its base line, which spares laying it out within the cell; either way
+    // it stands where the style's own layout puts it.
     const Qt::Alignment horizontal = QStyle::visualAlignment(item.direction, item.displayAlignment);
-    const bool atLeft = !(horizontal & (Qt::AlignRight | Qt::AlignHCenter));
     const QFontMetrics& metrics = item.fontMetrics;
-    const QFontMetricsF exact(item.font);
-    QString text = item.text;
-    qreal width = 0;
-    if (!atLeft || !SurelyFits(exact, text, area.width())) {
-        width = exact.horizontalAdvance(text);
-        if (width > area.width()) {
-            text = metrics.elidedText(text, item.textElideMode, area.width());
-            width = exact.horizontalAdvance(text);
-        }
-    }
-    qreal x = area.left();
-    if (horizontal & Qt::AlignRight)
-        x += area.width() - width;
-    else if (horizontal & Qt::AlignHCenter)
-        x += (area.width() - width) / 2;
-    int y = area.top() + (area.height() - metrics.height()) / 2;
-    if (item.displayAlignment & Qt::AlignTop)
-        y = area.top();
-    else if (item.displayAlignment & Qt::AlignBottom)
-        y = area.bottom() + 1 - metrics.height();
+    const QString text = fits ? item.text : metrics.elidedText(item.text, item.textElideMode, area.width());
     painter->save();
     painter->setFont(item.font);
     painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                   : QPalette::Text));
-    painter->drawText(QPointF(x, y + metrics.ascent()), text);
+    if (fits && !(horizontal & (Qt::AlignRight | Qt::AlignHCenter)) &&
+        (item.displayAlignment & Qt::AlignVCenter))
+        painter->drawText(
+            QPointF(area.left(), area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent()),
+            text);
+    else
+        painter->drawText(area, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine, text);
     painter->restore();
 }
 

@@ -4,14 +4,18 @@
 #include <QImage>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace kdr::test {
 namespace {
 
 // The same rows as the standard delegate paints them: alignments, a text too wide for its column,
-// an icon, a selected and a focused row, alternating backgrounds.
+// an icon, a selected and a focused row, alternating backgrounds; in a tree and in a table, whose
+// cells may wrap their text.
+template <class View>
 QImage Paint(QAbstractItemDelegate* delegate) {
     QStandardItemModel model(0, 3);
     const struct {
@@ -34,11 +38,11 @@ QImage Paint(QAbstractItemDelegate* delegate) {
     QPixmap icon(8, 8);
     icon.fill(Qt::red);
     model.item(2, 0)->setIcon(icon);
-    QTreeView view;
+    View view;
     view.setModel(&model);
     view.setItemDelegate(delegate);
     view.setAlternatingRowColors(true);
-    view.setRootIsDecorated(false);
+    if constexpr (std::is_same_v<View, QTreeView>) view.setRootIsDecorated(false);
     view.setColumnWidth(0, 120);
     view.resize(400, 160);
     view.show();
@@ -50,14 +54,16 @@ QImage Paint(QAbstractItemDelegate* delegate) {
 TEST(SingleLineDelegate, PaintsExactlyAsTheStandardDelegate) {
     QStyledItemDelegate standard;
     tSingleLineDelegate lean;
-    const QImage expected = Paint(&standard);
-    const QImage painted = Paint(&lean);
-    ASSERT_EQ(painted.size(), expected.size());
-    int differing = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            differing += painted.pixel(x, y) != expected.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    for (const auto paint : {&Paint<QTreeView>, &Paint<QTableView>}) {
+        const QImage expected = paint(&standard);
+        const QImage painted = paint(&lean);
+        ASSERT_EQ(painted.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += painted.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << (paint == &Paint<QTreeView> ? "tree" : "table");
+    }
 }
 
 } // namespace
