@@ -222,7 +222,11 @@ void tProgressWindow::ShowBarNow() {
         m_bar->setRange(0, std::max(1, static_cast<int>(total >> m_barShift)));
     }
     const qint64 shown = std::clamp<qint64>(m_latestPosition >> m_barShift, 0, m_bar->maximum());
+    // QProgressBar repaints itself and the panel behind it at once on a new value; the next pass of
+    // the event loop paints it together with the labels instead.
+    m_bar->setUpdatesEnabled(false);
     m_bar->setValue(static_cast<int>(shown));
+    m_bar->setUpdatesEnabled(true);
     if (const int level = LevelOf(m_latestPosition, total); level != m_barLevel) {
         m_barLevel = level;
         QPalette colours = m_bar->palette();
