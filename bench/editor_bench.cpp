@@ -9,13 +9,11 @@
 #include "mainform.h"
 #include "singlelinedelegate.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -23,12 +21,6 @@
 namespace {
 
 using namespace kdr;
-
-QTemporaryDir* g_folder = nullptr;
-
-QString Folder(const QString& name) {
-    return g_folder->path() + u'/' + name;
-}
 
 // 6/49 with a bonus number and numeric ballsets, filled to what the editor opens.
 void FullHistory(tKdr& history) {
@@ -69,8 +61,8 @@ const QString& FullHistoryFile() {
         tKdr history;
         FullHistory(history);
         const std::vector<std::uint8_t> image = history.SaveToBytes();
-        const QString file = Folder(QStringLiteral("histories/full0649.kdr"));
-        QDir().mkpath(Folder(QStringLiteral("histories")));
+        const QString file = bench::InBenchFolder(QStringLiteral("histories/full0649.kdr"));
+        QDir().mkpath(bench::InBenchFolder(QStringLiteral("histories")));
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
             out.write(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
@@ -82,7 +74,7 @@ const QString& FullHistoryFile() {
 std::unique_ptr<tMainForm> NewWindow() {
     tEditorSetup setup;
     setup.base.programKey = tConfigData::ProgramKey();
-    setup.base.program = {Folder(QStringLiteral("programs/kdredit")), {QStringLiteral("/ns")}};
+    setup.base.program = {bench::InBenchFolder(QStringLiteral("programs/kdredit")), {QStringLiteral("/ns")}};
     setup.web.siteOverride = "http://127.0.0.1:9";
     return std::make_unique<tMainForm>(std::move(setup));
 }
@@ -212,14 +204,5 @@ BENCHMARK(BM_TotalsAfterEdit)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    g_folder = &folder;
-    kdr::bench::RedirectEditorFolders(folder);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kdr::bench::RunEditorBenchmarks(argc, argv);
 }

@@ -8,10 +8,8 @@
 #include "samplehistories.h"
 #include "ukdrlist2.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -24,16 +22,11 @@ using namespace kdr;
 
 constexpr int kFiles = 1000;
 
-QTemporaryDir* g_folder = nullptr;
 // Made on first use, freed while the application still runs.
 std::unique_ptr<tConfigData> g_config;
 
-QString Folder(const QString& name) {
-    return g_folder->path() + u'/' + name;
-}
-
 QString Histories() {
-    return Folder(QStringLiteral("histories/"));
+    return bench::InBenchFolder(QStringLiteral("histories/"));
 }
 
 // Fifty locations of twenty games each, every file a sample history; the cache made current once.
@@ -55,12 +48,13 @@ tConfigData& Config() {
             if (file.open(QIODevice::WriteOnly))
                 file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
         }
-        QFile abbrevFile(Folder(QStringLiteral("docs/zentavo/abbrev.dat")));
+        QDir().mkpath(bench::InBenchFolder(QStringLiteral("docs/zentavo")));
+        QFile abbrevFile(bench::InBenchFolder(QStringLiteral("docs/zentavo/abbrev.dat")));
         if (abbrevFile.open(QIODevice::WriteOnly)) abbrevFile.write(abbrev);
         tBaseDataSetup setup;
         setup.programKey = tConfigData::ProgramKey();
         setup.kind = tProgramKind::pkEditor;
-        setup.program = {Folder(QStringLiteral("programs/kdredit")), {QStringLiteral("/ns")}};
+        setup.program = {bench::InBenchFolder(QStringLiteral("programs/kdredit")), {QStringLiteral("/ns")}};
         tWebSetup web;
         web.siteOverride = "http://127.0.0.1:9";
         auto made = std::make_unique<tConfigData>(setup, std::move(web));
@@ -130,16 +124,5 @@ BENCHMARK(BM_SearchMissInModel)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    g_folder = &folder;
-    kdr::bench::RedirectEditorFolders(folder);
-    QDir().mkpath(Folder(QStringLiteral("docs/zentavo")));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_config.reset();
-    return 0;
+    return kdr::bench::RunEditorBenchmarks(argc, argv, [] { g_config.reset(); });
 }
