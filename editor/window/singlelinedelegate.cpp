@@ -28,9 +28,6 @@ void tSingleLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     initStyleOption(&item, index);
     const QWidget* widget = item.widget;
     const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect area = item.rect.adjusted(margin, 0, -margin, 0);
-    const bool fits = SurelyFits(QFontMetricsF(item.font), item.text, area.width());
     // Icons, check boxes, wrapped or broken lines and the focus frame: the style's own way. Line
     // breaks reach the text as line separators.
     const auto extras = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
@@ -42,6 +39,9 @@ void tSingleLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
     if (item.text.isEmpty()) return;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = item.rect.adjusted(margin, 0, -margin, 0);
+    const bool fits = SurelyFits(QFontMetricsF(item.font), item.text, area.width());
     const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : item.state & QStyle::State_Active   ? QPalette::Normal
                                                                              : QPalette::Inactive;
