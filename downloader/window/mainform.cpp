@@ -10,6 +10,7 @@
 #include "messageviewer.h"
 #include "process.h"
 #include "progresswindow.h"
+#include "svgicon.h"
 #include "textviewer.h"
 #include "windowgeometry.h"
 
@@ -17,15 +18,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
 
@@ -40,17 +38,8 @@ constexpr int kFooterHeight = 21;
 const char* const kButtonProperty = "bigButton";
 const char* const kPictures[kBigButtonCount] = {"usa", "world", "keno", "favorites", "choose"};
 
-// Drawn straight from the SVG: an icon would parse it once to be made and again for each size.
 QPixmap Picture(const char* name, QSize size) {
-    QSvgRenderer art(QStringLiteral(":/drawfetch/art/%1.svg").arg(QLatin1StringView(name)));
-    const qreal ratio = qApp->devicePixelRatio();
-    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    art.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return QPixmap::fromImage(std::move(picture));
+    return SvgIcon(QStringLiteral(":/drawfetch/art/%1.svg").arg(QLatin1StringView(name))).pixmap(size);
 }
 
 void Colour(QWidget* widget, const QColor& background) {
@@ -81,7 +70,7 @@ tMainForm::tMainForm(tSettingsFactory factory)
       }) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Zentavo\u00ae Drawfetch"));
-    setWindowIcon(QIcon(QStringLiteral(":/drawfetch/art/icon.svg")));
+    setWindowIcon(SvgIcon(QStringLiteral(":/drawfetch/art/icon.svg")));
     setFixedSize(kWidth, kHeight);
     move(QApplication::primaryScreen()->availableGeometry().center() - rect().center());
     QFont font(QStringLiteral("Tahoma"));

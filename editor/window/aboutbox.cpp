@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "process.h"
 #include "splash.h"
+#include "svgicon.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -87,7 +88,7 @@ tAboutBox::tAboutBox(const tAboutFolders& folders, bool automatic, QWidget* pare
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(QIcon(u":/kdredit/icons/kdredit.svg"_s).pixmap(96, 96));
+    picture->setPixmap(SvgIcon(u":/kdredit/icons/kdredit.svg"_s).pixmap(96, 96));
     auto* left = new QVBoxLayout();
     left->addWidget(picture);
     left->addStretch(1);

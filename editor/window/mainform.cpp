@@ -21,6 +21,7 @@
 #include "singlelinedelegate.h"
 #include "stateabbrev.h"
 #include "statuspanel.h"
+#include "svgicon.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,7 +69,7 @@ tMainForm::tMainForm(tEditorSetup setup, QWidget* parent)
     setMinimumSize(480, 480);
     resize(713, 572);
     setAcceptDrops(true);
-    setWindowIcon(QIcon(u":/kdredit/icons/kdredit.svg"_s));
+    setWindowIcon(SvgIcon(u":/kdredit/icons/kdredit.svg"_s));
     setup.base.ownerForm = this;
     if (setup.web.alertViewer == nullptr) {
         m_alertViewer = std::make_unique<tMessageViewer>(this, FixShortDateFormat(QLocale()));
@@ -138,13 +139,13 @@ void tMainForm::CreateActions() {
     tEditorActions& a = m_actions;
     a.acOpen = make(u"acOpen"_s, u"Open History"_s, QKeySequence(u"Ctrl+O"_s));
     a.acOpen->setToolTip(u"Open File"_s);
-    a.acOpen->setIcon(QIcon(u":/kdredit/icons/open.svg"_s));
+    a.acOpen->setIcon(SvgIcon(u":/kdredit/icons/open.svg"_s));
     a.acSave = make(u"acSave"_s, u"Save"_s, QKeySequence(u"Ctrl+S"_s));
     a.acSave->setToolTip(u"Save File"_s);
-    a.acSave->setIcon(QIcon(u":/kdredit/icons/save.svg"_s));
+    a.acSave->setIcon(SvgIcon(u":/kdredit/icons/save.svg"_s));
     a.acSaveAs = make(u"acSaveAs"_s, u"Save As ..."_s, QKeySequence(u"F3"_s));
     a.acProperties = make(u"acProperties"_s, u"File Properties"_s);
-    a.acProperties->setIcon(QIcon(u":/kdredit/icons/properties.svg"_s));
+    a.acProperties->setIcon(SvgIcon(u":/kdredit/icons/properties.svg"_s));
     a.acFileNew = make(u"acFileNew"_s, u"New History"_s);
     a.acSort = make(u"acSort"_s, u"Sort Drawings"_s);
     a.acAdd2Quick = make(u"acAdd2Quick"_s, u"Add to Quick Buttons"_s);
@@ -300,12 +301,15 @@ void tMainForm::CreateGrid() {
     m_grid->setItemDelegate(new tSingleLineDelegate(m_grid));
     // Rows are one line high: a wrapped text would only be cut.
     m_grid->setWordWrap(false);
-    m_model->SetStatistics(m_statistics.get());
-    m_grid->setModel(m_model);
-    m_ballsets = new tBallsetDelegate(m_grid);
     QFont font(u"Tahoma"_s);
     font.setPixelSize(16);
     m_grid->setFont(font);
+    // Set while the grid has no rows: a change later resizes, and announces, every row one by one.
+    m_grid->verticalHeader()->setDefaultSectionSize(
+        QFontMetrics(font).boundingRect(u"gh"_s).height() * 4 / 3 + 4);
+    m_model->SetStatistics(m_statistics.get());
+    m_grid->setModel(m_model);
+    m_ballsets = new tBallsetDelegate(m_grid);
     QFont headingFont = font;
     headingFont.setPixelSize(13);
     m_grid->horizontalHeader()->setFont(headingFont);
@@ -386,7 +390,6 @@ void tMainForm::SetupColumns() {
     const tKdr& history = m_config->History();
     m_ballsets->SetLetters(history.BallsetType() == 2);
     const QFontMetrics metrics(m_grid->font());
-    m_grid->verticalHeader()->setDefaultSectionSize(metrics.boundingRect(u"gh"_s).height() * 4 / 3 + 4);
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const tColType type = m_model->ColumnType(c);
         m_grid->setItemDelegateForColumn(c, type == tColType::ctBallSet ? m_ballsets : nullptr);

@@ -10,6 +10,7 @@
 #include "prompt.h"
 #include "quickfavorites.h"
 #include "singlelinedelegate.h"
+#include "svgicon.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,7 +54,7 @@ QIcon UpdaterIcon(qreal pixelRatio) {
     const QString key = u"kdredit/drawfetch@"_s + QString::number(pixelRatio);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QIcon(u":/kdredit/icons/drawfetch.svg"_s).pixmap(kUpdaterIconSize, pixelRatio);
+        picture = SvgIcon(u":/kdredit/icons/drawfetch.svg"_s).pixmap(kUpdaterIconSize, pixelRatio);
         QPixmapCache::insert(key, picture);
     }
     return QIcon(picture);

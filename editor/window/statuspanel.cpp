@@ -1,5 +1,7 @@
 #include "statuspanel.h"
 
+#include "svgicon.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +21,7 @@ tStatusPanel::tStatusPanel(QWidget* parent)
     m_range->setObjectName(u"lbRange"_s);
     m_version->setObjectName(u"lbBuildNr"_s);
     m_rangeButton->setAutoRaise(true);
-    m_rangeButton->setIcon(QIcon(u":/kdredit/icons/range.svg"_s));
+    m_rangeButton->setIcon(SvgIcon(u":/kdredit/icons/range.svg"_s));
     const QString rangeHint =
         u"The range setting determines what history is active. History outside of the range, while "
         u"physically "
