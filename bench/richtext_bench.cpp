@@ -1,5 +1,6 @@
 // A 200 KB vendor message read into a text document, against setPlainText of the same text: the reader
-// and the cursor-built document should cost at most a few times the plain text.
+// and the cursor-built document should cost at most a few times the plain text. Two messages: one that
+// changes its look every few words, and a letter of prose.
 
 #include "richtext.h"
 #include "richtextdocument.h"
@@ -13,10 +14,14 @@ namespace {
 
 constexpr std::size_t kMessageBytes = 200 * 1024;
 
-std::string Message() {
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}"
-                      "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red192\\green0\\blue0;}"
-                      "\\pard\\qc\\b\\fs32\\cf3 News for our users\\b0\\fs20\\cf1\\par\n";
+const std::string kHeading =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red192\\green0\\blue0;}"
+    "\\pard\\qc\\b\\fs32\\cf3 News for our users\\b0\\fs20\\cf1\\par\n";
+
+// The hardest case: a change of look every 15 to 35 characters, a link and an address in every paragraph.
+std::string DenseMessage() {
+    std::string rtf = kHeading;
     for (int i = 0; rtf.size() < kMessageBytes; ++i) {
         const std::string n = std::to_string(i);
         rtf += "\\pard\\qj\\li360\\fi-360 \\bullet\\tab Draw results for {\\b game " + n +
@@ -31,6 +36,25 @@ std::string Message() {
     return rtf + "}";
 }
 
+// A letter of prose: paragraphs of some 600 characters, each with one bold phrase, and a link in every
+// fourth.
+std::string ProseMessage() {
+    std::string rtf = kHeading;
+    const std::string sentence = "Every drawing of the week is in the history files, checked against the "
+                                 "official results and ready for your own statistics. ";
+    for (int i = 0; rtf.size() < kMessageBytes; ++i) {
+        const std::string n = std::to_string(i);
+        rtf += "\\pard\\qj\\li360 Dear player, {\\b update " + n + "} brings news. ";
+        for (int s = 0; s < 4; ++s)
+            rtf += sentence;
+        if (i % 4 == 0)
+            rtf += "Read more on {\\field{\\*\\fldinst HYPERLINK \"https://www.example.com/n" + n +
+                   "\"}{\\fldrslt{\\ul\\cf2 our news page}}}. ";
+        rtf += "Caf\\'e9 owners \\endash thank you.\\par\n";
+    }
+    return rtf + "}";
+}
+
 QString PlainText(const kdr::tRichDocument& document) {
     std::string text;
     for (const kdr::tRichParagraph& paragraph : document.paragraphs) {
@@ -41,13 +65,20 @@ QString PlainText(const kdr::tRichDocument& document) {
     return QString::fromStdString(text);
 }
 
-const std::string& Rtf() {
-    static const std::string rtf = Message();
-    return rtf;
+enum tShape { kDense, kProse };
+
+const std::string& Rtf(std::int64_t shape = kDense) {
+    static const std::string dense = DenseMessage();
+    static const std::string prose = ProseMessage();
+    return shape == kProse ? prose : dense;
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->ArgName("prose")->Arg(kDense)->Arg(kProse)->Unit(benchmark::kMillisecond);
 }
 
 void BM_SetPlainText(benchmark::State& state) {
-    const QString text = PlainText(kdr::ReadRichText(Rtf()));
+    const QString text = PlainText(kdr::ReadRichText(Rtf(state.range(0))));
     for (auto _ : state) {
         QTextDocument document;
         document.setPlainText(text);
@@ -55,11 +86,11 @@ void BM_SetPlainText(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size() * 2);
 }
-BENCHMARK(BM_SetPlainText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetPlainText)->Apply(Shapes);
 
 // What the message viewer does: read, mark addresses in the text as links, build the document.
 void BM_RichTextDocument(benchmark::State& state) {
-    const QByteArray bytes = QByteArray::fromStdString(Rtf());
+    const QByteArray bytes = QByteArray::fromStdString(Rtf(state.range(0)));
     for (auto _ : state) {
         QTextDocument document;
         kdr::FillDocument(document, bytes);
@@ -67,7 +98,7 @@ void BM_RichTextDocument(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes.size());
 }
-BENCHMARK(BM_RichTextDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichTextDocument)->Apply(Shapes);
 
 // The reader alone, for the share of the whole.
 void BM_ReadRichText(benchmark::State& state) {

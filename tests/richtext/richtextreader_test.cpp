@@ -159,7 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
             R"({\rtf1{\field{\*\fldinst HYPERLINK "https://shop.example/"}{\fldrslt www.other.example}}})",
             "[L]{->https://shop.example/:www.other.example}"},
         tLinkCase{"EveryLine", "www.a.com\r\nwww.b.com",
-                  "[L]{u ->www.a.com:www.a.com} / [L]{u ->www.b.com:www.b.com}"}),
+                  "[L]{u ->www.a.com:www.a.com} / [L]{u ->www.b.com:www.b.com}"},
+        tLinkCase{"AfterPunctuationAndRunTogether", "see:www.a.com,HTTPS://b.example.a.www.c.d",
+                  "[L]see:{u ->www.a.com,HTTPS://b.example.a.www.c.d:www.a.com,HTTPS://b.example.a.www.c.d}"},
+        tLinkCase{"WithinWordsOrCutShort", "xmailto:a@b wwww.a.com. http:/a https:x mailto: www .www.z",
+                  "[L]xmailto:a@b wwww.a.com. http:/a https:x mailto: www .{u ->www.z:www.z}"},
+        tLinkCase{"ManyMarksBeforeOne", "a.b.c: d. e: . :http://x.y/z. Then.",
+                  "[L]a.b.c: d. e: . :{u ->http://x.y/z:http://x.y/z}. Then."}),
     [](const ::testing::TestParamInfo<tLinkCase>& row) { return row.param.name; });
 
 TEST(RichTextTest, PlainTextHasAParagraphPerLine) {

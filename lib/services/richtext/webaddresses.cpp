@@ -30,34 +30,57 @@ bool IsTrailingPunctuation(char c) {
     return std::string_view(".,;:!?)]}'").find(c) != std::string_view::npos;
 }
 
-bool StartsWithPrefix(std::string_view text, std::size_t at, std::size_t& prefixLength) {
-    for (const std::string_view prefix : kPrefixes) {
-        if (text.size() - at < prefix.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < prefix.size() && same; ++k)
-            same = Lower(text[at + k]) == prefix[k];
-        if (same) {
-            prefixLength = prefix.size();
-            return true;
-        }
+bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k) {
+        if (Lower(text[at + k]) != prefix[k]) return false;
     }
-    return false;
+    return true;
 }
 
-// The next address in text from pos on: its start and length; length 0 when there is none.
+// The ':' and '.' in text from a position on, in order. Every prefix holds one of them, so only these
+// places are looked at, and memchr finds them.
+class tMarks {
+public:
+    tMarks(std::string_view text, std::size_t from)
+        : m_text(text), m_colon(text.find(':', from)), m_dot(text.find('.', from)) {}
+
+    // The next mark, or npos.
+    std::size_t Next() {
+        const std::size_t mark = std::min(m_colon, m_dot);
+        if (mark == std::string_view::npos) return mark;
+        if (mark == m_colon)
+            m_colon = m_text.find(':', mark + 1);
+        else
+            m_dot = m_text.find('.', mark + 1);
+        return mark;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_colon;
+    std::size_t m_dot;
+};
+
+// The next address in text from pos on: its start and length; length 0 when there is none. Addresses
+// come out in the order of their starts, as the marks do: two prefixes ending near each other would
+// have to overlap, which none of them can.
 std::pair<std::size_t, std::size_t> FindAddress(std::string_view text, std::size_t pos) {
-    for (std::size_t at = pos; at < text.size(); ++at) {
-        const char c = Lower(text[at]);
-        if (c != 'h' && c != 'm' && c != 'w') continue;
-        if (at > 0 && IsWordCharacter(text[at - 1])) continue;
-        std::size_t prefixLength = 0;
-        if (!StartsWithPrefix(text, at, prefixLength)) continue;
-        std::size_t end = at + prefixLength;
-        while (end < text.size() && !EndsAddress(text[end]))
-            ++end;
-        while (end > at + prefixLength && IsTrailingPunctuation(text[end - 1]))
-            --end;
-        if (end > at + prefixLength) return {at, end - at};
+    tMarks marks(text, pos);
+    for (std::size_t mark = marks.Next(); mark != std::string_view::npos; mark = marks.Next()) {
+        for (const std::string_view prefix : kPrefixes) {
+            const std::size_t offset = prefix.find(text[mark]);
+            if (offset == std::string_view::npos || mark - pos < offset) continue;
+            const std::size_t at = mark - offset;
+            if (at > 0 && IsWordCharacter(text[at - 1])) continue;
+            if (!StartsWith(text, at, prefix)) continue;
+            std::size_t end = at + prefix.size();
+            while (end < text.size() && !EndsAddress(text[end]))
+                ++end;
+            while (end > at + prefix.size() && IsTrailingPunctuation(text[end - 1]))
+                --end;
+            if (end > at + prefix.size()) return {at, end - at};
+        }
     }
     return {text.size(), 0};
 }

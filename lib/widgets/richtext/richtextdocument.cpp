@@ -35,6 +35,11 @@ QTextBlockFormat BlockFormat(const tRichParagraph& paragraph) {
     return format;
 }
 
+bool SameLayout(const tRichParagraph& a, const tRichParagraph& b) {
+    return a.align == b.align && a.leftIndent == b.leftIndent && a.rightIndent == b.rightIndent &&
+           a.firstIndent == b.firstIndent;
+}
+
 bool SameLook(const tRichRun& a, const tRichRun& b) {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
            a.fontSize == b.fontSize && a.color == b.color && a.link.empty() == b.link.empty();
@@ -85,13 +90,17 @@ void FillDocument(QTextDocument& document, const tRichDocument& rich) {
         formats.emplace_back(&run, CharFormat(run));
         return run.link.empty() ? formats.back().second : WithLink(formats.back().second, run);
     };
-    bool first = true;
+    // Paragraphs mostly follow the layout of the one before.
+    const tRichParagraph* laidOut = nullptr;
+    QTextBlockFormat blockFormat;
     for (const tRichParagraph& paragraph : rich.paragraphs) {
+        const bool first = laidOut == nullptr;
+        if (first || !SameLayout(*laidOut, paragraph)) blockFormat = BlockFormat(paragraph);
+        laidOut = &paragraph;
         if (first)
-            cursor.setBlockFormat(BlockFormat(paragraph));
+            cursor.setBlockFormat(blockFormat);
         else
-            cursor.insertBlock(BlockFormat(paragraph), QTextCharFormat());
-        first = false;
+            cursor.insertBlock(blockFormat, QTextCharFormat());
         for (const tRichRun& run : paragraph.runs) {
             // A line break stays within the paragraph; insertText would start a new one.
             QString text = QString::fromStdString(run.text);
