@@ -275,10 +275,13 @@ private:
         return static_cast<unsigned char>(c) >= 0x20 && c != '{' && c != '}' && c != '\\';
     }
 
-    // Shown text comes in stretches between control words; a stretch is taken whole.
+    // Shown text comes in stretches between control words; a stretch is taken whole, and so is one that
+    // shows nothing.
     void Text(char c) {
         const tGroupState& s = m_state;
-        if (m_skipChars > 0 || m_highSurrogate != 0 || s.destination != tDestination::Text || s.hidden) {
+        const bool readsCharacters =
+            s.destination == tDestination::ColorTable || s.destination == tDestination::FieldInstruction;
+        if (m_skipChars > 0 || m_highSurrogate != 0 || readsCharacters) {
             Character(c);
             return;
         }
@@ -286,9 +289,10 @@ private:
         std::size_t end = m_pos;
         while (end < m_in.size() && IsPlain(m_in[end]))
             ++end;
-        m_pending.append(m_in.substr(start, end - start));
+        if (s.destination == tDestination::Text && !s.hidden)
+            AppendCp1252AsUtf8(m_pending, m_in.substr(start, end - start));
         m_pos = end;
-        // Output is counted when it is converted; a huge stretch must not wait for the end.
+        // Output is counted when it is taken into a run; a huge stretch must not wait for the end.
         if (m_pending.size() >= kFlushSize) Flush();
     }
 
@@ -572,7 +576,7 @@ private:
         DropSurrogate();
         switch (m_state.destination) {
         case tDestination::Text:
-            if (!m_state.hidden) m_pending += c;
+            if (!m_state.hidden) AppendUtf8(m_pending, Cp1252CodePoint(static_cast<unsigned char>(c)));
             return;
         case tDestination::ColorTable:
             if (c == ';') AddColor();
@@ -580,7 +584,7 @@ private:
         case tDestination::FieldInstruction: {
             std::string& instruction = m_fields[static_cast<std::size_t>(m_state.field)].instruction;
             if (instruction.size() < kMaxInstruction && Room(3))
-                instruction += Cp1252ToUtf8(std::string(1, c));
+                AppendUtf8(instruction, Cp1252CodePoint(static_cast<unsigned char>(c)));
             return;
         }
         case tDestination::Skip:
@@ -603,19 +607,16 @@ private:
             return;
         }
         if (m_state.destination != tDestination::Text || m_state.hidden) return;
-        Flush();
-        std::string text;
-        AppendUtf8(text, cp);
-        AppendRun(std::move(text));
+        AppendUtf8(m_pending, cp);
     }
 
     void Flush() {
         if (m_pending.empty()) return;
-        AppendRun(Cp1252ToUtf8(m_pending));
+        AppendRun(m_pending);
         m_pending.clear();
     }
 
-    void AppendRun(std::string text) {
+    void AppendRun(std::string_view text) {
         if (!Room(text.size())) return;
         const tGroupState& s = m_state;
         std::optional<tRichColor> color;
@@ -629,13 +630,13 @@ private:
             tRichRun& last = runs.back();
             if (last.bold == s.bold && last.italic == s.italic && last.underline == s.underline &&
                 last.fontSize == s.fontSize && last.color == color && last.link == link) {
-                last.text += text;
+                last.text.append(text);
                 return;
             }
         }
         if (!Room(sizeof(tRichRun) + link.size())) return;
         runs.push_back(
-            {std::move(text), s.bold, s.italic, s.underline, s.fontSize, color, std::string(link)});
+            {std::string(text), s.bold, s.italic, s.underline, s.fontSize, color, std::string(link)});
     }
 
     void EndParagraph() {
@@ -645,8 +646,11 @@ private:
         m_paragraph.leftIndent = m_state.leftIndent;
         m_paragraph.rightIndent = m_state.rightIndent;
         m_paragraph.firstIndent = m_state.firstIndent;
+        const std::size_t runs = m_paragraph.runs.size();
         m_doc.paragraphs.push_back(std::move(m_paragraph));
         m_paragraph = {};
+        // Paragraphs mostly have as many runs as the one before.
+        m_paragraph.runs.reserve(runs);
     }
 
     // Counts output against the limit; at the limit reading stops.
@@ -669,7 +673,7 @@ private:
     int m_ignoredDepth = 0; // groups past the depth limit
     int m_skipChars = 0;    // the 8-bit stand-ins that follow a \u
     char32_t m_highSurrogate = 0;
-    std::string m_pending; // Windows-1252 text in the current format
+    std::string m_pending; // UTF-8 text in the current format
     std::vector<std::optional<tRichColor>> m_colors;
     tRichColor m_color;
     bool m_colorStarted = false;

@@ -48,6 +48,11 @@ char16_t Cp1252CodePoint(unsigned char byte) {
 std::string Cp1252ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    AppendCp1252AsUtf8(out, text);
+    return out;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         // Stretches of ASCII, the bulk of most texts, are the same in both.
@@ -59,7 +64,6 @@ std::string Cp1252ToUtf8(const std::string& text) {
         AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(text[end])));
         pos = end + 1;
     }
-    return out;
 }
 
 std::string Utf8ToCp1252(const std::string& text) {

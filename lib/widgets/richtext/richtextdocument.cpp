@@ -1,7 +1,12 @@
 #include "richtextdocument.h"
 
+#include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <span>
+#include <vector>
 
 namespace kdr {
 
@@ -45,6 +50,10 @@ bool SameLook(const tRichRun& a, const tRichRun& b) {
            a.fontSize == b.fontSize && a.color == b.color && a.link.empty() == b.link.empty();
 }
 
+bool PlainLook(const tRichRun& run) {
+    return !run.bold && !run.italic && !run.underline && run.fontSize == 0 && !run.color && run.link.empty();
+}
+
 QTextCharFormat CharFormat(const tRichRun& run) {
     QTextCharFormat format;
     if (run.bold) format.setFontWeight(QFont::Bold);
@@ -60,10 +69,114 @@ QTextCharFormat CharFormat(const tRichRun& run) {
     return format;
 }
 
-QTextCharFormat WithLink(QTextCharFormat format, const tRichRun& run) {
-    format.setAnchorHref(QString::fromStdString(run.link));
-    return format;
-}
+// A document uses few looks many times; one format object each spares building and hashing it anew.
+// Links are left out of the key, as each one differs.
+class tLooks {
+public:
+    QTextCharFormat Of(const tRichRun& run) {
+        QTextCharFormat format = Known(run);
+        if (!run.link.empty()) format.setAnchorHref(QString::fromStdString(run.link));
+        return format;
+    }
+
+private:
+    QTextCharFormat Known(const tRichRun& run) {
+        for (const auto& [known, format] : m_formats) {
+            if (SameLook(*known, run)) return format;
+        }
+        return m_formats.emplace_back(&run, CharFormat(run)).second;
+    }
+
+    std::vector<std::pair<const tRichRun*, QTextCharFormat>> m_formats;
+};
+
+struct tLinkSpan {
+    int start;
+    int length;
+    const tRichRun* run;
+};
+
+// Paragraphs laid out alike, as one text with a paragraph separator between them. The looks of runs
+// that are not links become ranges of their block's layout, as a highlighter sets them: Qt then keeps
+// one text fragment for the whole stretch instead of one for each run. Links stay real anchors, which
+// the view finds and follows.
+class tStretch {
+public:
+    tStretch(std::span<const tRichParagraph> paragraphs, tLooks& looks)
+        : m_looks(looks), m_ranges(paragraphs.size()) {
+        qsizetype room = static_cast<qsizetype>(paragraphs.size());
+        for (const tRichParagraph& paragraph : paragraphs) {
+            for (const tRichRun& run : paragraph.runs)
+                room += m_decoder.requiredSpace(static_cast<qsizetype>(run.text.size()));
+        }
+        m_text.resize(room);
+        QChar* const begin = m_text.data();
+        QChar* out = begin;
+        for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+            if (p > 0) *out++ = QChar::ParagraphSeparator;
+            QChar* const blockStart = out;
+            for (const tRichRun& run : paragraphs[p].runs) {
+                QChar* const runStart = out;
+                out = AppendRunText(out, run.text);
+                const auto length = static_cast<int>(out - runStart);
+                if (length == 0 || PlainLook(run)) continue;
+                if (run.link.empty())
+                    m_ranges[p].append({static_cast<int>(runStart - blockStart), length, m_looks.Of(run)});
+                else
+                    m_links.push_back({static_cast<int>(runStart - begin), length, &run});
+            }
+        }
+        m_text.truncate(out - begin);
+    }
+
+    // Inserts the stretch at the cursor, which stands in an empty block laid out as the stretch is.
+    void Insert(QTextCursor& cursor) {
+        QTextBlock block = cursor.block();
+        const int start = cursor.position();
+        cursor.insertText(m_text, QTextCharFormat());
+        const int end = cursor.position();
+        for (const tLinkSpan& link : m_links) {
+            cursor.setPosition(start + link.start);
+            cursor.setPosition(start + link.start + link.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(m_looks.Of(*link.run));
+        }
+        cursor.setPosition(end);
+        for (const QList<QTextLayout::FormatRange>& ranges : m_ranges) {
+            if (!ranges.isEmpty()) block.layout()->setFormats(ranges);
+            block = block.next();
+        }
+    }
+
+private:
+    // A run's text stays within its paragraph: what would end a block or begin a frame is a line break
+    // or shown as unreadable.
+    QChar* AppendRunText(QChar* out, const std::string& utf8) {
+        QChar* const start = out;
+        out = m_decoder.appendToBuffer(out, QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        for (QChar* c = start; c != out; ++c) {
+            switch (c->unicode()) {
+            case u'\n':
+            case u'\r':
+            case QChar::ParagraphSeparator:
+                *c = QChar::LineSeparator;
+                break;
+            case 0xFDD0: // the marks Qt uses for frames
+            case 0xFDD1:
+                *c = QChar::ReplacementCharacter;
+                break;
+            default:
+                break;
+            }
+        }
+        return out;
+    }
+
+    tLooks& m_looks;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString m_text;
+    std::vector<QList<QTextLayout::FormatRange>> m_ranges; // for each paragraph, within its block
+    std::vector<tLinkSpan> m_links;                        // within the text
+};
 
 } // namespace
 
@@ -80,34 +193,18 @@ void FillDocument(QTextDocument& document, const tRichDocument& rich) {
     document.clear();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    // A document uses few formats many times; one format object each spares building and hashing it anew.
-    // Links are left out of the key, as each one differs.
-    std::vector<std::pair<const tRichRun*, QTextCharFormat>> formats;
-    const auto formatOf = [&](const tRichRun& run) {
-        for (const auto& [known, format] : formats) {
-            if (SameLook(*known, run)) return run.link.empty() ? format : WithLink(format, run);
-        }
-        formats.emplace_back(&run, CharFormat(run));
-        return run.link.empty() ? formats.back().second : WithLink(formats.back().second, run);
-    };
-    // Paragraphs mostly follow the layout of the one before.
-    const tRichParagraph* laidOut = nullptr;
-    QTextBlockFormat blockFormat;
-    for (const tRichParagraph& paragraph : rich.paragraphs) {
-        const bool first = laidOut == nullptr;
-        if (first || !SameLayout(*laidOut, paragraph)) blockFormat = BlockFormat(paragraph);
-        laidOut = &paragraph;
-        if (first)
-            cursor.setBlockFormat(blockFormat);
+    tLooks looks;
+    const std::span<const tRichParagraph> paragraphs(rich.paragraphs);
+    for (std::size_t first = 0; first < paragraphs.size();) {
+        std::size_t end = first + 1;
+        while (end < paragraphs.size() && SameLayout(paragraphs[first], paragraphs[end]))
+            ++end;
+        if (first == 0)
+            cursor.setBlockFormat(BlockFormat(paragraphs[first]));
         else
-            cursor.insertBlock(blockFormat, QTextCharFormat());
-        for (const tRichRun& run : paragraph.runs) {
-            // A line break stays within the paragraph; insertText would start a new one.
-            QString text = QString::fromStdString(run.text);
-            text.replace(u'\n', QChar::LineSeparator)
-                .replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-            cursor.insertText(text, formatOf(run));
-        }
+            cursor.insertBlock(BlockFormat(paragraphs[first]), QTextCharFormat());
+        tStretch(paragraphs.subspan(first, end - first), looks).Insert(cursor);
+        first = end;
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
