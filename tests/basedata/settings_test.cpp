@@ -188,6 +188,30 @@ TEST_F(SettingsTest, MainWindowBoundsAreSavedAtShutdownAndRestoredFitted) {
     EXPECT_EQ(fixed.bounds, FakeWindow().bounds);
 }
 
+TEST_F(SettingsTest, ARunThatChangesNoSettingLeavesTheFileAsItWas) {
+    FakeWindow window;
+    Create(InstalledProgram(u"kdredit"_s), tProgramKind::pkEditor, {}, &window).reset();
+    const QString ini = Path(Ini());
+    // A stand-in with the same keys and values, written another way: a rewrite would put it back in
+    // the store's own form.
+    QByteArray stored = ReadFile(ini);
+    stored.replace("\r\n", "\n");
+    ASSERT_TRUE(WriteFile(ini, stored));
+    {
+        const auto data = Create(InstalledProgram(u"kdredit"_s), tProgramKind::pkEditor, {}, &window);
+        data->SetShowHints(data->ShowHints());
+        data->SaveMru();
+        EXPECT_FALSE(data->Modified());
+    }
+    EXPECT_EQ(ReadFile(ini), stored);
+
+    {
+        const auto data = Create(InstalledProgram(u"kdredit"_s), tProgramKind::pkEditor, {}, &window);
+        window.bounds.left += 10;
+    }
+    EXPECT_TRUE(Lines().contains(u"MainForm=210,150,1000,700,0"_s));
+}
+
 TEST_F(SettingsTest, FitToScreenKeepsTheWindowInTheWorkArea) {
     FakeWindow window;
     const auto data = Create(InstalledProgram(u"kdredit"_s), tProgramKind::pkEditor, {}, &window);

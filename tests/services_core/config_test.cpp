@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kdr {
@@ -170,6 +171,30 @@ TEST_F(Config, SavingAMaximisedWindowKeepsTheNormalBoundsStoredBefore) {
     ASSERT_TRUE(config.LoadFormBounds(u"MainForm"_s, form, kScreen));
     EXPECT_TRUE(form.maximised);
     EXPECT_EQ(form.left, 96);
+}
+
+TEST_F(Config, OnlyWritesThatChangeTheStoreMarkItModified) {
+    const std::pair<const char*, std::function<void(tConfig&)>> cases[] = {
+        {"the stored text again", [](tConfig& c) { c.SetStr(u"kdrpath"_s, u"/old/"_s, QString()); }},
+        {"the stored number again", [](tConfig& c) { c.SetInt(u"mrulistmax"_s, 4, 10); }},
+        {"a missing key's default", [](tConfig& c) { c.SetBool(u"showhints"_s, true, true); }},
+        {"the stored bounds again",
+         [](tConfig& c) {
+             c.SaveFormBounds(u"MainForm"_s, tFormBounds{1, 2, 300, 400, false});
+         }},
+        {"a section that is not there", [](tConfig& c) { c.ClearSection(u"gone"_s); }},
+    };
+    test::WriteAll(Path(), "[kdredit]\r\nkdrpath=/old/\r\nmrulistmax=4\r\nMainForm=1,2,300,400,0\r\n\r\n");
+    for (const auto& [what, write] : cases) {
+        tConfig config(Path());
+        config.OpenSection(u"kdredit"_s);
+        write(config);
+        EXPECT_FALSE(config.Modified()) << what;
+    }
+    tConfig config(Path());
+    config.OpenSection(u"kdredit"_s);
+    config.SetInt(u"mrulistmax"_s, 10, 10);
+    EXPECT_TRUE(config.Modified());
 }
 
 TEST_F(Config, AFailedFlushKeepsTheOldFileAndTheModifiedMark) {

@@ -61,6 +61,7 @@ bool tConfig::CheckSection() const {
 }
 
 void tConfig::ClearSection(const QString& section) {
+    if (!SectionExists(section)) return;
     EraseSection(section);
     m_modified = true;
 }
@@ -120,11 +121,16 @@ double tConfig::GetFloat(const QString& section, const QString& key, double defa
 }
 
 void tConfig::Store(const QString& section, const QString& key, bool isDefault, const QString& text) {
+    const QStringList before = SectionLines(section);
     if (isDefault)
         DeleteKey(section, key);
     else
         WriteString(section, key, text);
-    m_modified = true;
+    MarkIfChanged(section, before);
+}
+
+void tConfig::MarkIfChanged(const QString& section, const QStringList& linesBefore) {
+    if (SectionLines(section) != linesBefore) m_modified = true;
 }
 
 void tConfig::SetStr(const QString& section, const QString& key, const QString& value,
@@ -208,8 +214,9 @@ void tConfig::SaveFormBounds(const QString& key, const tFormBounds& form) {
     } else {
         text = FormatText("%d,%d,%d,%d,%d", form.left, form.top, form.width, form.height, 0);
     }
+    const QStringList before = SectionLines(m_curSection);
     WriteString(m_curSection, key, text);
-    m_modified = true;
+    MarkIfChanged(m_curSection, before);
 }
 
 tWriteResult tConfig::UpdateFile() {

@@ -59,7 +59,8 @@ public:
     // that is no number gives the default.
     double GetFloat(const QString& section, const QString& key, double defaultValue) const;
 
-    // Writes store the value, or delete the key when the value equals the default, and set Modified.
+    // Writes store the value, or delete the key when the value equals the default, and set Modified when
+    // that changed the store.
     // A write that names a section makes it current first; one that names none throws EConfig when no
     // section is current.
     void SetStr(const QString& section, const QString& key, const QString& value,
@@ -88,6 +89,9 @@ public:
 
 private:
     void Store(const QString& section, const QString& key, bool isDefault, const QString& text);
+    // Sets Modified when the section's lines differ from what they were, so that writing back the values
+    // read does not rewrite the file.
+    void MarkIfChanged(const QString& section, const QStringList& linesBefore);
 
     QString m_curSection;
     bool m_modified = false;
