@@ -61,9 +61,7 @@ bool tConfig::CheckSection() const {
 }
 
 void tConfig::ClearSection(const QString& section) {
-    if (!SectionExists(section)) return;
-    EraseSection(section);
-    m_modified = true;
+    if (EraseSection(section)) m_modified = true;
 }
 
 bool tConfig::HasValue(const QString& key) const {
@@ -120,17 +118,9 @@ double tConfig::GetFloat(const QString& section, const QString& key, double defa
     return RoundTo6(ok ? value : defaultValue);
 }
 
+// Writing back a value just read changes nothing, so it does not make the file be rewritten.
 void tConfig::Store(const QString& section, const QString& key, bool isDefault, const QString& text) {
-    const QStringList before = SectionLines(section);
-    if (isDefault)
-        DeleteKey(section, key);
-    else
-        WriteString(section, key, text);
-    MarkIfChanged(section, before);
-}
-
-void tConfig::MarkIfChanged(const QString& section, const QStringList& linesBefore) {
-    if (SectionLines(section) != linesBefore) m_modified = true;
+    if (isDefault ? DeleteKey(section, key) : WriteString(section, key, text)) m_modified = true;
 }
 
 void tConfig::SetStr(const QString& section, const QString& key, const QString& value,
@@ -214,9 +204,7 @@ void tConfig::SaveFormBounds(const QString& key, const tFormBounds& form) {
     } else {
         text = FormatText("%d,%d,%d,%d,%d", form.left, form.top, form.width, form.height, 0);
     }
-    const QStringList before = SectionLines(m_curSection);
-    WriteString(m_curSection, key, text);
-    MarkIfChanged(m_curSection, before);
+    if (WriteString(m_curSection, key, text)) m_modified = true;
 }
 
 tWriteResult tConfig::UpdateFile() {

@@ -89,9 +89,6 @@ public:
 
 private:
     void Store(const QString& section, const QString& key, bool isDefault, const QString& text);
-    // Sets Modified when the section's lines differ from what they were, so that writing back the values
-    // read does not rewrite the file.
-    void MarkIfChanged(const QString& section, const QStringList& linesBefore);
 
     QString m_curSection;
     bool m_modified = false;

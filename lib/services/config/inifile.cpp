@@ -91,27 +91,33 @@ QString tIniFile::ReadString(const QString& section, const QString& key, const Q
     return index >= 0 ? FromCp1252(found->entries[static_cast<std::size_t>(index)].value) : defaultValue;
 }
 
-void tIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+bool tIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     tSection* target = FindSection(section);
     if (target == nullptr) target = &m_sections.emplace_back(tSection{OneLine(section), {}});
     const tEntry entry{OneLine(key), OneLine(value), true};
     const qsizetype index = EntryIndex(*target, key);
-    if (index >= 0)
-        target->entries[static_cast<std::size_t>(index)] = entry;
-    else
+    if (index < 0) {
         target->entries.push_back(entry);
-}
-
-void tIniFile::DeleteKey(const QString& section, const QString& key) {
-    // Every line of that name, so a duplicate cannot take the deleted value's place.
-    if (tSection* target = FindSection(section)) {
-        std::erase_if(target->entries,
-                      [&](const tEntry& entry) { return entry.hasValue && SameName(entry.name, key); });
+        return true;
     }
+    tEntry& stored = target->entries[static_cast<std::size_t>(index)];
+    if (stored.name == entry.name && stored.value == entry.value) return false;
+    stored = entry;
+    return true;
 }
 
-void tIniFile::EraseSection(const QString& section) {
-    std::erase_if(m_sections, [&](const tSection& candidate) { return SameName(candidate.name, section); });
+bool tIniFile::DeleteKey(const QString& section, const QString& key) {
+    tSection* target = FindSection(section);
+    if (target == nullptr) return false;
+    // Every line of that name, so a duplicate cannot take the deleted value's place.
+    return std::erase_if(target->entries, [&](const tEntry& entry) {
+               return entry.hasValue && SameName(entry.name, key);
+           }) > 0;
+}
+
+bool tIniFile::EraseSection(const QString& section) {
+    return std::erase_if(m_sections,
+                         [&](const tSection& candidate) { return SameName(candidate.name, section); }) > 0;
 }
 
 QByteArray tIniFile::Text() const {

@@ -30,10 +30,11 @@ public:
     bool ValueExists(const QString& section, const QString& key) const;
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-    // Line breaks cannot be stored: each becomes a blank, so no text can add lines of its own.
-    void WriteString(const QString& section, const QString& key, const QString& value);
-    void DeleteKey(const QString& section, const QString& key);
-    void EraseSection(const QString& section);
+    // Each returns whether the store changed. Line breaks cannot be stored: each becomes a blank, so no
+    // text can add lines of its own.
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool DeleteKey(const QString& section, const QString& key);
+    bool EraseSection(const QString& section);
 
     // The whole store in file form.
     QByteArray Text() const;
