@@ -50,10 +50,6 @@ bool SameLook(const tRichRun& a, const tRichRun& b) {
            a.fontSize == b.fontSize && a.color == b.color && a.link.empty() == b.link.empty();
 }
 
-bool PlainLook(const tRichRun& run) {
-    return !run.bold && !run.italic && !run.underline && run.fontSize == 0 && !run.color && run.link.empty();
-}
-
 QTextCharFormat CharFormat(const tRichRun& run) {
     QTextCharFormat format;
     if (run.bold) format.setFontWeight(QFont::Bold);
@@ -119,7 +115,7 @@ public:
                 QChar* const runStart = out;
                 out = AppendRunText(out, run.text);
                 const auto length = static_cast<int>(out - runStart);
-                if (length == 0 || PlainLook(run)) continue;
+                if (length == 0 || SameLook(run, tRichRun())) continue;
                 if (run.link.empty())
                     m_ranges[p].append({static_cast<int>(runStart - blockStart), length, m_looks.Of(run)});
                 else
