@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
@@ -64,6 +65,28 @@ TEST_F(MessageViewerTest, BrowsesFromTheNewestWithCaptionAndHints) {
 
     QTest::mouseClick(window.NextButton(), Qt::LeftButton);
     EXPECT_EQ(Shown(window), u"Plain news"_s);
+}
+
+TEST_F(MessageViewerTest, ALongMessageOpensAtItsTop) {
+    QByteArray lines = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        lines += "Line " + QByteArray::number(i) + " of a long {\\b message}.\\par ";
+    Store(u"older.rtf"_s, lines + "}", 2);
+    Store(u"newer.rtf"_s, lines + "}", 1);
+    tStoredAlerts alerts(folder);
+    alerts.Refresh();
+    tMessageViewerWindow window(alerts, kDateFormat);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QScrollBar* bar = window.Text()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(window.Text()->textCursor().position(), 0);
+
+    window.Text()->verticalScrollBar()->setValue(bar->maximum());
+    QTest::mouseClick(window.PreviousButton(), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(window.Text()->textCursor().position(), 0);
 }
 
 TEST_F(MessageViewerTest, DeletingTheLastLeavesTheEmptyPage) {

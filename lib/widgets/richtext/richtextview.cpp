@@ -15,6 +15,8 @@ tRichTextView::tRichTextView(QWidget* parent) : QTextBrowser(parent) {
 
 void tRichTextView::ShowDocument(const QByteArray& bytes) {
     FillDocument(*document(), bytes);
+    // The view's own cursor moved along with the text; a document is read from its top.
+    moveCursor(QTextCursor::Start);
 }
 
 void tRichTextView::SetLinkHandler(std::function<void(const QString& address)> handler) {
