@@ -196,8 +196,10 @@ TEST_F(MessageLinkTest, FileAndJavascriptLinksAreRefused) {
         EXPECT_TRUE(window->LinkLabel()->isVisibleTo(window.get())) << link.toStdString();
         EXPECT_TRUE(window->LinkLabel()->text().startsWith(u"Not opened"_s)) << link.toStdString();
     }
-    // What was allowed arrives at the desktop in order, so nothing refused can be in between.
+    // Each opener runs as its own process, so two clicked at once may finish in either order: each allowed link is
+    // awaited before the next, and the list then holds nothing else.
     ClickLink(*window, u"www.example.com"_s);
+    ASSERT_TRUE(WaitUntil([&] { return !Opened().isEmpty(); }));
     ClickLink(*window, u"mail"_s);
     EXPECT_FALSE(window->LinkLabel()->isVisibleTo(window.get()));
     ASSERT_TRUE(WaitUntil([&] { return Opened().size() >= 2; }));
