@@ -3,11 +3,15 @@
 #include "scriptedprompt.h"
 #include "testenv.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace kdr::test {
@@ -196,8 +200,8 @@ TEST_F(MessageLinkTest, FileAndJavascriptLinksAreRefused) {
         EXPECT_TRUE(window->LinkLabel()->isVisibleTo(window.get())) << link.toStdString();
         EXPECT_TRUE(window->LinkLabel()->text().startsWith(u"Not opened"_s)) << link.toStdString();
     }
-    // Each opener runs as its own process, so two clicked at once may finish in either order: each allowed link is
-    // awaited before the next, and the list then holds nothing else.
+    // Each opener runs as its own process, so two clicked at once may finish in either order: each allowed
+    // link is awaited before the next, and the list then holds nothing else.
     ClickLink(*window, u"www.example.com"_s);
     ASSERT_TRUE(WaitUntil([&] { return !Opened().isEmpty(); }));
     ClickLink(*window, u"mail"_s);
@@ -215,6 +219,56 @@ TEST_F(MessageLinkTest, EveryClickedLinkGoesToTheOpener) {
     ClickLink(*window, u"www.example.com"_s);
     ClickLink(*window, u"script"_s);
     EXPECT_EQ(asked, (QStringList{u"http://www.example.com"_s, u"javascript:alert(1)"_s}));
+}
+
+// The look of a word in a document, as its own character format.
+QTextCharFormat LookOf(QTextDocument& document, const QString& word) {
+    const int at = static_cast<int>(document.toPlainText().indexOf(word));
+    EXPECT_GE(at, 0) << word.toStdString();
+    QTextCursor cursor(&document);
+    cursor.setPosition(at + 1);
+    return cursor.charFormat();
+}
+
+TEST(RichTextViewTest, CopiedTextKeepsItsLooksAndLinks) {
+    tRichTextView view;
+    view.ShowDocument("{\\rtf1 Plain {\\b bold} {\\i tilted}\\par{\\ul under} "
+                      "{\\field{\\*\\fldinst HYPERLINK \"https://example.com/\"}{\\fldrslt site}} end}");
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), u"Plain bold tilted\nunder site end"_s);
+    QTextDocument pasted;
+    pasted.setHtml(copied->html());
+    EXPECT_EQ(pasted.toPlainText(), copied->text());
+    EXPECT_NE(LookOf(pasted, u"Plain"_s).fontWeight(), QFont::Bold);
+    EXPECT_EQ(LookOf(pasted, u"bold"_s).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(LookOf(pasted, u"tilted"_s).fontItalic());
+    EXPECT_TRUE(LookOf(pasted, u"under"_s).fontUnderline());
+    EXPECT_EQ(LookOf(pasted, u"site"_s).anchorHref(), u"https://example.com/"_s);
+    EXPECT_FALSE(LookOf(pasted, u"end"_s).isAnchor());
+
+    // A selection that begins inside a look and ends inside another keeps each where it stood.
+    QTextCursor part(view.document());
+    part.setPosition(static_cast<int>(view.document()->toPlainText().indexOf(u"ld"_s)));
+    part.setPosition(static_cast<int>(view.document()->toPlainText().indexOf(u"der"_s)),
+                     QTextCursor::KeepAnchor);
+    view.setTextCursor(part);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), u"ld tilted\nun"_s);
+    pasted.setHtml(copied->html());
+    EXPECT_EQ(pasted.toPlainText(), copied->text());
+    EXPECT_EQ(LookOf(pasted, u"ld"_s).fontWeight(), QFont::Bold);
+    EXPECT_FALSE(LookOf(pasted, u" t"_s).fontItalic());
+    EXPECT_TRUE(LookOf(pasted, u"tilted"_s).fontItalic());
+    EXPECT_TRUE(LookOf(pasted, u"un"_s).fontUnderline());
 }
 
 } // namespace

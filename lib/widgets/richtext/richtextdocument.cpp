@@ -4,7 +4,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -204,6 +206,28 @@ void FillDocument(QTextDocument& document, const tRichDocument& rich) {
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
+}
+
+QTextDocumentFragment LookingFragment(const QTextCursor& selection) {
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    QTextDocument copy;
+    QTextCursor out(&copy);
+    out.insertFragment(selection.selection());
+    // A filled document holds no frames, so a position in the copy is its position in the document less the
+    // start.
+    for (QTextBlock block = selection.document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            const int from = std::max(block.position() + range.start, start);
+            const int to = std::min(block.position() + range.start + range.length, end);
+            if (from >= to) continue;
+            out.setPosition(from - start);
+            out.setPosition(to - start, QTextCursor::KeepAnchor);
+            out.mergeCharFormat(range.format);
+        }
+    }
+    return QTextDocumentFragment(&copy);
 }
 
 QString WebLinkAddress(const QString& link) {

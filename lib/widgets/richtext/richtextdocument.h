@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QTextCursor;
 class QTextDocument;
+class QTextDocumentFragment;
 
 namespace kdr {
 
@@ -13,6 +15,10 @@ namespace kdr {
 // web and mail addresses written in the text become links (MarkWebAddresses).
 void FillDocument(QTextDocument& document, const QByteArray& bytes);
 void FillDocument(QTextDocument& document, const tRichDocument& rich);
+
+// The selection of a filled document as it looks: the looks its blocks lay out over the text become the
+// copy's own character formats, so pasted rich text keeps them.
+QTextDocumentFragment LookingFragment(const QTextCursor& selection);
 
 // The address a clicked link stands for: "www." gets "http://". Whether it may be opened is
 // OpenWebAddress's decision.

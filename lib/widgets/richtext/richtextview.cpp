@@ -2,6 +2,9 @@
 
 #include "richtextdocument.h"
 
+#include <QMimeData>
+#include <QTextDocumentFragment>
+
 namespace kdr {
 
 tRichTextView::tRichTextView(QWidget* parent) : QTextBrowser(parent) {
@@ -25,6 +28,14 @@ void tRichTextView::SetLinkHandler(std::function<void(const QString& address)> h
 
 QVariant tRichTextView::loadResource(int, const QUrl&) {
     return {};
+}
+
+QMimeData* tRichTextView::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    auto* copy = new QMimeData;
+    copy->setText(selection.selection().toPlainText());
+    copy->setHtml(LookingFragment(selection).toHtml());
+    return copy;
 }
 
 } // namespace kdr

@@ -20,6 +20,7 @@ public:
 protected:
     // Documents come from outside: nothing they name is ever loaded.
     QVariant loadResource(int type, const QUrl& name) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     std::function<void(const QString&)> m_linkHandler;
